@@ -1,0 +1,16 @@
+// The state of paragraphs, lists and tab stops.
+#pragma once
+
+#include "filter/common.h"
+
+namespace pagewright {
+
+struct HTMLPARASTATE {
+  Memory* memory;
+};
+
+struct TabState {
+  Memory* memory;
+};
+
+}  // namespace pagewright

@@ -1,0 +1,38 @@
+// The output's character set, and mapping text into it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "filter/common.h"
+#include "framework/charset.h"
+#include "framework/file.h"
+#include "framework/status.h"
+
+namespace pagewright {
+
+Status HtmlExportGetOutputCharset(HTMLINSTANCE& instance);
+std::u16string_view HtmlExportGetCharsetString(Charset charset);
+
+/// Says in which charset the text to come is; `Charset::kUnset` means the document's. Called for
+/// every run of text, so it is cheap when nothing changes.
+Status HtmlExportSetCharset(Charset input, HTMLINSTANCE& instance);
+
+/// A character of the text to come as a code of the output, or the replacement character.
+char16_t EUMapChar(char16_t character, HTMLINSTANCE& instance);
+
+/// The plain quote or dash that can stand for a character that `to` lacks, or `replacement`.
+char16_t FallbackCharacter(char16_t character, Charset from, Charset to, char16_t replacement);
+
+/// Maps `text` in place.
+Status HtmlExportMapDBText(std::span<char16_t> text, Charset from, Charset to,
+                           HTMLINSTANCE& instance);
+
+/// What must precede the code `character` in iso-2022-jp, which is often nothing.
+std::string_view HtmlExportJISEscapeSequence(char16_t character, bool& twoByteMode);
+
+/// Writes `text` straight to `file` in the output's encoding, unescaped. With `map` it is Unicode,
+/// and what the output's charset lacks becomes a reference; without, it is in that charset already.
+Status EUWriteUnicodeText(IOFILE& file, std::u16string_view text, bool map, HTMLINSTANCE& instance);
+
+}  // namespace pagewright

@@ -1,0 +1,53 @@
+// The forms that text takes in memory and in files, and conversion between them.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "filter/common.h"
+
+namespace pagewright {
+
+enum class Encoding : uint16_t {
+  kBytes = 0,
+  kBigEndian = 0x4001,
+  kUtf8 = 0x6001,
+  kLittleEndian = 0x8001,
+};
+
+/// The export's own wide text.
+inline constexpr Encoding kNativeWide =
+    std::endian::native == std::endian::big ? Encoding::kBigEndian : Encoding::kLittleEndian;
+
+constexpr bool IsSixteenBit(Encoding encoding) {
+  return encoding == Encoding::kBigEndian || encoding == Encoding::kLittleEndian;
+}
+
+struct TEXTDESC {
+  Encoding encoding;
+  std::string_view bytes;
+};
+
+inline TEXTDESC DescribeWide(std::u16string_view text) {
+  return {kNativeWide,
+          {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)}};
+}
+
+/// Changes the form of a text and maps no character. Returns the bytes written: as many whole
+/// characters as fit.
+size_t HtmlProcessDoCharacterConversion(std::span<char> to, Encoding encoding, TEXTDESC from);
+
+/// One character for each byte.
+WideString EUStrToWCS(std::string_view text, Memory* memory);
+
+/// Percent-encodes a name for use in a link.
+ByteString EUEncodeURL(std::string_view name, Memory* memory);
+WideString EUEncodeURLW(std::u16string_view name, Memory* memory);
+
+/// 0 when the two are the same but for letter case.
+int EUw2scmpi(std::u16string_view wide, std::string_view narrow);
+
+}  // namespace pagewright

@@ -1,0 +1,64 @@
+// How every call of the framework and of the filter reports its outcome.
+#pragma once
+
+#include <cstdint>
+
+namespace pagewright {
+
+enum class Status : uint32_t {
+  kOk = 0,
+  kCannotStart = 7,  ///< A conversion or a stream could not be opened.
+  kOutOfMemory = 13,
+  kBadValue = 15,
+  kNoSuchFile = 16,
+  kSplitFailed = 18,
+  kNotOpen = 21,  ///< An end without its beginning: no context or table is open.
+  kNotFound = 25,
+  kAborted = 32,
+  kNoCharacterMap = 33,
+  kNoFreeName = 34,
+  kNothingThere = 37,
+  kBufferTooSmall = 46,
+  kWriteFailed = 47,
+  kNotHandled = 50,  ///< The application's answer to a callback that it leaves to the filter.
+  kNotADocument = 270,
+  kNoFileSpec = 326,
+
+  // Files and source documents.
+  kReadFailed = 400,
+  kCreateFailed = 401,
+  kAccessDenied = 402,
+  kFileExists = 403,
+  kPathTooLong = 404,
+  kOutputIsSource = 405,
+  kUnknownFormat = 410,
+  kDamaged = 411,
+  kEncrypted = 412,
+  kTooLarge = 413,
+  kNestedTooDeep = 414,
+  kNoFilter = 420,
+
+  // Templates.
+  kTemplateNotFound = 1564,
+  kNoBuiltInTemplate = 1584,
+
+  // Conversion.
+  kCannotStartFile = 1596,
+  kBadElementTree = 1597,
+  kBadRange = 1599,
+  kInsertLimit = 1600,  ///< The insert was cut at its truncate limit. Not a failure of the export.
+  kGraphicAborted = 1607,
+  kNoBreakLocation = 1613,
+  kCellLimit = 1615,  ///< A grid's cell was cut at its allowance; the grid goes on.
+};
+
+constexpr bool Failed(Status status) { return status != Status::kOk; }
+
+}  // namespace pagewright
+
+/// Leaves the calling function with the status of `expression` unless that is `Status::kOk`.
+#define RETURN_IF_FAILED(expression)                                                        \
+  do {                                                                                      \
+    if (const ::pagewright::Status failure_ = (expression); ::pagewright::Failed(failure_)) \
+      return failure_;                                                                      \
+  } while (false)

@@ -1,0 +1,50 @@
+// The framework's small services: memory, locks, the bail-out, words and wide strings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "framework/status.h"
+
+namespace pagewright {
+
+/// A block of at least `size` bytes, or null. It is released with `std::free`.
+void* UTGlobalAllocFunction(size_t size);
+/// `block` with a new size, or null, and then `block` is as it was.
+void* UTGlobalReAllocFunction(void* block, size_t size);
+
+/// A process-wide lock that its holder may enter again.
+using CriticalSection = std::recursive_mutex;
+
+/// What the framework throws when it cannot go on. The export calls catch it.
+struct BailOut {};
+
+/// Localised texts.
+enum class Word : uint32_t {
+  kSheet = 77538,
+  kImage = 77539,
+  kChart = 77544,
+  kPropertyNames = 82535,  ///< Plus a property id from 1 to 61: that property's name.
+  kReportTitle = 82636,
+  kReportHeading = 82637,
+  kReportError = 82638,
+  kReportIntroduction = 82639,
+  kReportAfterIntroduction = 82640,
+  kReportAfterMessage = 82641,
+};
+
+Status UTGetWordString(Word word, std::u16string_view& text);
+/// What went wrong, as a phrase in lower case without a full stop.
+std::string_view DAGetErrorString(Status status);
+
+/// Compares without regard to letter case; the result's sign is the order.
+int UTwstrcmpi(std::u16string_view a, std::u16string_view b);
+
+/// The part of a path after its last separator.
+std::string_view UTGetFileNameFromPath(std::string_view path);
+std::u16string_view UTGetWideFileNameFromPath(std::u16string_view path);
+
+}  // namespace pagewright

@@ -1,0 +1,35 @@
+// Makes one chosen operation of the host fail, so that every way of failing can be tried.
+#pragma once
+
+#include <cstdint>
+
+namespace pagewright::host {
+
+enum class Fault { kAllocation, kWrite, kCreation, kChunkerCall };
+
+/// While it lives, operation number `nth` of its kind, from 0, fails. One at a time in a process.
+class PlannedFault {
+ public:
+  PlannedFault(Fault fault, uint64_t nth);
+  ~PlannedFault();
+  PlannedFault(const PlannedFault&) = delete;
+  PlannedFault& operator=(const PlannedFault&) = delete;
+
+  bool happened() const;
+
+  /// The fault that is waiting, if any.
+  static inline PlannedFault* planned = nullptr;
+  bool Strikes(Fault fault);
+
+ private:
+  Fault fault_;
+  uint64_t remaining_;
+  bool happened_ = false;
+};
+
+/// Whether the operation that is about to be done must fail.
+inline bool MustFail(Fault fault) {
+  return PlannedFault::planned != nullptr && PlannedFault::planned->Strikes(fault);
+}
+
+}  // namespace pagewright::host
