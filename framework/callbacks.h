@@ -60,6 +60,7 @@ enum class CreationKind : uint32_t {
   kOwnFile = 513,      ///< A page, the style sheet, the script, the error report.
   kForeignFile = 514,  ///< An image, a copy, a child export's page.
   kRoot = 516,
+  kTemplateCopy = 520,  ///< What a template's copy statement names.
 };
 
 enum class Naming : uint32_t { kGiven = 0, kByCounter = 3 };

@@ -4,7 +4,8 @@
 //
 // A text section is shaped like this; `inline` is anything that is not named here:
 //
-//   section   := kSectionChange block* break(kSectionEnd)
+//   section   := kSectionChange kCharset unseen* block* break(kSectionEnd)
+//   unseen    := what shows nothing where it stands: properties, number texts, headers, the page
 //   block     := paragraph break(kParagraph) | table
 //   paragraph := kParagraphStyle inline*
 //   table     := kParagraphStyle kTableBegin (cell+ break(kRow))+ kTableEnd
@@ -50,7 +51,7 @@ enum class ItemKind : uint32_t {
   kObject = 26,          ///< a: object record
   kParagraphStyle = 28,  ///< b: style or `kNoId`. Sets all paragraph and character formatting anew.
   kCounter = 31,         ///< a: `kParagraphCounter`, b: list level from 0
-  kPageSize = 34,
+  kPageSize = 34,        ///< a: width, b: height
   kVerticalMargins = 37,  ///< a: top, b: bottom
   kSubdocumentBody = 43,  ///< b: change id of its text, c: key
   kNote = 44,             ///< a: `NoteKind`, b: change id of its tags
@@ -83,6 +84,10 @@ enum class ItemKind : uint32_t {
   kSpanBegin = 1024,
   kSpanEnd = 1025,
 };
+
+constexpr bool IsFrameAnchor(ItemKind kind) {
+  return kind == ItemKind::kFrameAnchor || kind == ItemKind::kStackedFrameAnchor;
+}
 
 struct CHUNKITEM {
   ItemKind kind{};
@@ -171,6 +176,10 @@ enum class TagId : uint32_t {
 
 /// Whether the tag's content stands aside from the text around it.
 constexpr bool IsAside(TagId tag) { return (static_cast<uint32_t>(tag) & 0x20000000) != 0; }
+/// Whether the tag holds a contents or index that the application made.
+constexpr bool IsGenerated(TagId tag) {
+  return tag == TagId::kGeneratedContents || tag == TagId::kGeneratedIndex;
+}
 
 enum class SectionType : uint32_t {
   kWordProcessor = 0,
@@ -378,6 +387,11 @@ inline ItemId CUSkipTag(HCHUNKER chunker, ItemId begin) {
 }
 /// From the begin item to the end item of the first `tag` with that change id.
 ItemRange CUGetTagListChangeId(HCHUNKER chunker, ChangeId change, TagId tag);
+/// From the begin item to the end item of the anchor's frame.
+inline ItemRange FrameOf(HCHUNKER chunker, const CHUNKITEM& anchor) {
+  const bool stacked = anchor.kind == ItemKind::kStackedFrameAnchor;
+  return CUGetTagListChangeId(chunker, anchor.b, stacked ? TagId::kStackedFrame : TagId::kFrame);
+}
 
 // Searches through a range. They pass over what stands aside, and give `kNoId` for nothing.
 
@@ -406,9 +420,6 @@ void CUGatherParaFontInfo(HCHUNKER chunker, ItemRange range, HTMLCHARFMT& record
 
 /// The formatting in force at `id`.
 EXDTSTATE CUGatherChunkStateInfo(HCHUNKER chunker, ItemId id);
-
-/// The attributes whose values differ.
-CharAttrs CUOptimizeTextChangeFlags(const HTMLCHARFMT& a, const HTMLCHARFMT& b);
 
 // Styles and lists.
 

@@ -22,6 +22,7 @@ struct CounterTrackReleaser {
 using CounterTrackHandle = std::unique_ptr<CounterTrack, CounterTrackReleaser>;
 
 CounterTrackHandle LUInitCounterTrack();
+/// It replaces what was saved for the same paragraph and level.
 void LUSaveCounterLevel(CounterTrack& tracker, uint32_t list, uint32_t level, uint32_t value,
                         ItemId paragraph);
 /// The last value of the level saved at or before `paragraph`, unless a shallower level of the
@@ -36,7 +37,7 @@ std::u16string_view FMTGenerateCounterNumber(NUMBERFORMAT format, uint32_t value
 
 /// The two words of a `kNumberSystem` item.
 struct NUMBERSYSTEM {
-  uint32_t dateBase = 0;
+  uint32_t dateBase = 0;  ///< The day of value 0, in days from 30 December 1899.
   uint32_t flags = 0;
 };
 

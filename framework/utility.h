@@ -42,6 +42,8 @@ std::string_view DAGetErrorString(Status status);
 
 /// Compares without regard to letter case; the result's sign is the order.
 int UTwstrcmpi(std::u16string_view a, std::u16string_view b);
+/// The same for all texts that `UTwstrcmpi` finds equal.
+size_t UTHashWithoutCase(std::u16string_view text);
 
 /// The part of a path after its last separator.
 std::string_view UTGetFileNameFromPath(std::string_view path);

@@ -24,6 +24,8 @@ struct ExportState {
 enum class GridAdvance : uint32_t { kAcross = 0, kDown = 1 };
 enum class LinkedDocuments : uint32_t { kIgnore = 1, kConvert = 2, kCopy = 3 };
 
+inline constexpr uint32_t kDefaultGridRows = 5000, kDefaultGridColumns = 100;
+
 struct HTMLOPTIONS {
   Memory* memory;
   bool compactText = false;
@@ -35,8 +37,8 @@ struct HTMLOPTIONS {
   bool cellParaTags = false;  ///< A cell's first paragraph gets its `p`, too.
   uint32_t pieceCharacters = 0;
   uint32_t pieceImageBytes = 0;
-  uint32_t gridRows = 5000;
-  uint32_t gridColumns = 100;
+  uint32_t gridRows = kDefaultGridRows;
+  uint32_t gridColumns = kDefaultGridColumns;
   GridAdvance gridAdvance = GridAdvance::kDown;
   bool gridWrap = true;
   LinkedDocuments linkedDocuments = LinkedDocuments::kIgnore;

@@ -13,6 +13,7 @@ namespace pagewright {
 Status HtmlMarkupSendTextInfo(const HTMLCHARFMT& record, HTMLINSTANCE& instance);
 
 /// Writes `text` in the fonts that `record` has for its scripts.
-Status HtmlMarkupAltFontText(std::u16string_view text, HTMLCHARFMT& record, HTMLINSTANCE& instance);
+Status HtmlMarkupAltFontText(std::u16string_view text, const HTMLCHARFMT& record,
+                             HTMLINSTANCE& instance);
 
 }  // namespace pagewright

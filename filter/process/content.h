@@ -23,7 +23,6 @@ enum class ProcessFlag : uint32_t {
   kSkipFootnotes = 0x40,
   kSkipEndnotes = 0x80,
   kSkipAnnotations = 0x100,
-  kNoTitles = 0x200,
   kPlainText = 0x80000000,  ///< No links and no images.
 };
 using ProcessFlags = Flags<ProcessFlag>;
@@ -39,20 +38,23 @@ Status HtmlProcessHandleSlideSectionFunc(uint32_t section, ReferenceId id, Image
 Status HtmlProcessHandleCellSectionFunc(uint32_t grid, uint32_t section, ReferenceId id,
                                         HTMLINSTANCE& instance);
 
+/// From now on character heights are in the units of the chunker's section `source`.
+void TakeSectionUnits(uint32_t source, HTMLINSTANCE& instance);
+
 /// Whether a paragraph begins at `id`.
 bool HtmlProcessCheckForParagraph(ItemId id, ItemId last, const HTMLINSTANCE& instance);
 
 /// What the gatherer met on its way to the paragraph's end.
 struct ParagraphSurroundings {
-  bool passedRowEnd = false;
-  bool passedTableEnd = false;
+  bool skipsGeneratedText = false;  ///< In: a generated contents or index is passed over.
   bool endsAtTable = false;
+  bool foundParagraph = false;   ///< Else only what stands between paragraphs lay on the way.
   bool inGeneratedText = false;  ///< In and out: inside a generated contents or index.
 };
 
 /// Brings `record` to the formatting of the paragraph that begins `range`.
-Status HtmlProcessGatherParaInfo(HTMLPARAFMT& record, ItemRange range,
-                                 ParagraphSurroundings& surroundings, HTMLINSTANCE& instance);
+void HtmlProcessGatherParaInfo(HTMLPARAFMT& record, ItemRange range,
+                               ParagraphSurroundings& surroundings, const HTMLINSTANCE& instance);
 
 /// A frame's place on the page of `page`, from its position words and its size.
 void HtmlProcessAdjustOffset(FRAMEDATA& frame, const PAGEGEOMETRY& page);

@@ -43,9 +43,11 @@ size_t HtmlProcessDoCharacterConversion(std::span<char> to, Encoding encoding, T
 /// One character for each byte.
 WideString EUStrToWCS(std::string_view text, Memory* memory);
 
-/// Percent-encodes a name for use in a link.
+/// Percent-encodes a path for use in a link. Wide text is encoded as UTF-8, as browsers read it.
 ByteString EUEncodeURL(std::string_view name, Memory* memory);
 WideString EUEncodeURLW(std::u16string_view name, Memory* memory);
+/// Like `EUEncodeURL` for a name without a folder, where a colon or a backslash parts nothing.
+ByteString EncodeFileName(std::string_view name, Memory* memory);
 
 /// 0 when the two are the same but for letter case.
 int EUw2scmpi(std::u16string_view wide, std::string_view narrow);

@@ -21,6 +21,7 @@ struct FileRequest {
   std::u16string_view desiredName;
 };
 
+/// Only a root replaces a file. When the application asks for a name that is taken, that fails.
 Status EUCreateFileEx(const FileRequest& request, OutputFile& created, HTMLINSTANCE& instance);
 /// A secondary file that the export writes itself.
 Status EUCreateFile(FileType type, OutputFile& created, HTMLINSTANCE& instance);

@@ -31,6 +31,10 @@ EUCONVERTREQ EUSetupSelectionConversion(uint32_t section, uint32_t width, uint32
 /// the file holds a placeholder, or what the application put there.
 Status EUDoConversion(const EUCONVERTREQ& request, IMAGEINFO& image, HTMLINSTANCE& instance);
 
+/// Takes the graphic options of the export, each with its default when it is absent.
+void ReadGraphicOptions(HTMLINSTANCE& instance);
+/// Gives them, as they stand now, to the document that a sub-export is about to convert.
+void HandOnGraphicOptions(HDOC source, const HTMLINSTANCE& instance);
 /// Applies a template's option statement: a graphic option or the font flags.
 void EUSetOption(Option option, uint32_t value, HTMLINSTANCE& instance);
 

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "filter/common.h"
+#include "filter/services/character_map.h"
 #include "filter/services/encoding.h"
 #include "framework/charset.h"
 #include "framework/file.h"
@@ -26,6 +30,14 @@ struct FileState {
   std::u16string_view templateName;  ///< Of the template at work, for the creation callbacks.
 };
 
+/// What a generic charset was last found to mean in a font.
+struct FaceCharset {
+  Memory* memory;
+  WideString face{memory};
+  Charset claimed = Charset::kUnset;
+  Charset meant = Charset::kUnset;
+};
+
 struct CharsetState {
   Memory* memory;
   Charset document = Charset::kGenericAnsi;
@@ -36,12 +48,26 @@ struct CharsetState {
   Charset input = Charset::kUnset;  ///< Of the text to come; unset until there is a map.
   bool keepsAscii = false;          ///< The map leaves the printable ASCII characters as they are.
   bool keepsAll = false;            ///< It leaves every character as it is.
+
+  CharacterMap* map = nullptr;  ///< From `input` to the output; one of `maps`.
+  bool symbolCodes = false;     ///< The codes of `input` mean something only in their own font.
+  std::pmr::map<std::pair<Charset, Charset>, CharacterMap> maps{memory};
+  FaceCharset lastFace{memory};
 };
+
+inline constexpr uint32_t kDefaultDotsPerInch = 96;
 
 struct GraphicsState {
   Memory* memory;
   FileType type = FileType::kJpeg;  ///< `FileType::kNone` when no images are made.
-  uint32_t dotsPerInch = 96;
+  uint32_t dotsPerInch = kDefaultDotsPerInch;
+
+  // These are only handed on to the sub-exports.
+  uint32_t sizeMethod = 1;
+  uint32_t sizeLimit = 0, widthLimit = 0, heightLimit = 0;
+  uint32_t gifInterlaced = 1;
+  uint32_t jpegQuality = 100;
+  uint32_t gifSupport = 0, jpegSupport = 0;
 };
 
 }  // namespace pagewright

@@ -8,12 +8,29 @@ namespace pagewright {
 
 class EUBUFLIST final : public std::pmr::memory_resource {
  public:
+  EUBUFLIST() = default;
+  EUBUFLIST(const EUBUFLIST&) = delete;
+  EUBUFLIST& operator=(const EUBUFLIST&) = delete;
+  /// Releases every block that is still held.
   ~EUBUFLIST() override;
 
+  /// A block that is not cleared. Throws `std::bad_alloc`.
+  void* EUmalloc(size_t size);
+  /// Releases a block of this tracker in constant time. Null is ignored.
+  void EUfree(void* block);
+
  private:
+  /// Stands before each block, and ties all of them into a ring.
+  struct alignas(std::max_align_t) Link {
+    Link* previous;
+    Link* next;
+  };
+
   void* do_allocate(size_t size, size_t alignment) override;
-  void do_deallocate(void* block, size_t size, size_t alignment) override;
+  void do_deallocate(void* block, size_t, size_t) override { EUfree(block); }
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+
+  Link ring_{&ring_, &ring_};
 };
 
 }  // namespace pagewright

@@ -10,7 +10,7 @@
 
 namespace pagewright::host {
 
-/// The file id of every document of this host: that of a format with any number of sections.
+/// The file id of every document but a picture: that of a format with any number of sections.
 inline constexpr auto kHostFileId = static_cast<FileType>(1604);
 
 /// Opens an OpenDocument file, a picture or a ZIP file, whatever its name says.

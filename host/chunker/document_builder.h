@@ -2,12 +2,12 @@
 // builder adds the breaks and end items that the shape in framework/chunker.h asks for:
 //
 //   DocumentBuilder document;
-//   document.Heading(1, u"Tides").Paragraph().Text(u"High water").BeginNote(NoteKind::kFootnote,
-//   u"1")
-//       .Text(u"At noon.").EndNote();
+//   document.Heading(1, u"Tides").Paragraph(u"High water");
+//   document.BeginNote(NoteKind::kFootnote, u"1").Text(u"At noon.").EndNote();
 //
 // Content begins a plain paragraph, and a text section, where none is open. Everything that is
-// passed by view or span is copied.
+// passed by view or span is copied. An end without its beginning does nothing, and an end closes
+// what is still open inside. The limits are in host/chunker/limits.h.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,7 @@ struct Style {
   HTMLCHARFMT characters;
   HTMLCELLINFO cell{.alignment = Alignment::kGeneral,
                     .verticalAlignment = VerticalAlignment::kBottom};
+  uint32_t outlineLevel = 0;  ///< 1 to 9 for a style that is a heading in the outline only.
 };
 
 /// Formatting, registered once and then named by handle. The default handle is no formatting.
@@ -109,15 +110,17 @@ struct ArchiveRecord {
   int64_t modified = 0;  ///< Seconds since 1970 on the archive's own clock.
 };
 
+class Assembly;
+
 class DocumentBuilder {
  public:
   DocumentBuilder();
   ~DocumentBuilder();
 
-  /// `Status::kTooLarge` once the document has passed a limit. From then on calls do nothing, so a
-  /// reader need only ask now and then.
+  /// `Status::kTooLarge` or `Status::kNestedTooDeep` once the document has passed a limit. From
+  /// then on calls do nothing, so a reader need only ask now and then.
   Status status() const;
-  /// Ends whatever is open. Null when `status` is a failure.
+  /// Ends whatever is open. Null when `status` is a failure. Another call gives the same document.
   Chunks Finish();
   /// A hint, in characters, that spares the copies of growing.
   void ReserveText(size_t characters);
@@ -143,14 +146,17 @@ class DocumentBuilder {
   DocumentBuilder& Sheet(std::u16string_view name, std::span<const SheetColumn> columns);
   DocumentBuilder& Database(std::u16string_view name, std::span<const Field> fields);
   /// A bitmap, drawing, slide or chart. Its text, if it has any, follows as paragraphs.
-  DocumentBuilder& GraphicSection(SectionType type, Picture picture);
+  DocumentBuilder& GraphicSection(SectionType type, Picture picture, bool skipped = false);
   DocumentBuilder& Archive(std::span<const ArchiveRecord> records);
   DocumentBuilder& SectionTitle(std::u16string_view title);
+  /// Holds from the open paragraph on while that is empty, else from the next.
   DocumentBuilder& Page(const PAGEGEOMETRY& page);
   DocumentBuilder& Palette(std::span<const Colour> colours);
 
   // Text.
 
+  /// As the first call in a cell or an aside it formats the paragraph that is there already. In a
+  /// sheet's cell it begins a line.
   DocumentBuilder& Paragraph(ParaFormat format = {}, const ListItem& item = {});
   DocumentBuilder& Paragraph(std::u16string_view text);
   /// A paragraph in a style "Heading N" that the builder defines.
@@ -188,11 +194,12 @@ class DocumentBuilder {
   DocumentBuilder& Cell(const TABLECELLINFO& cell = {.width = kTwipsPerInch});
   DocumentBuilder& EndTable();
 
-  // Sheets and databases. A short row is filled up with empty cells.
+  // Sheets and databases. A short row is filled up with empty cells; a long one goes on in the
+  // next.
 
   DocumentBuilder& SheetRow(RowHeight mode = RowHeight::kAutomatic, uint32_t height = 0);
   /// A cell whose content follows: text, formats, links, frames.
-  DocumentBuilder& TextCell(CellFormat format = {});
+  DocumentBuilder& TextCell(CellFormat format = {}, const ValueFormat& valueFormat = {});
   DocumentBuilder& ValueCell(double value, const ValueFormat& valueFormat = {},
                              CellFormat format = {});
   DocumentBuilder& EmptyCells(uint32_t count, CellFormat format = {});
@@ -200,7 +207,8 @@ class DocumentBuilder {
 
   // The rarer items.
 
-  /// An item that needs no record, as it stands.
+  /// An item that needs no record, as it stands. In a sheet a cell item begins a cell, and a
+  /// `kCellRun` makes the sheet one whose cells may spill.
   DocumentBuilder& Item(const CHUNKITEM& item);
   DocumentBuilder& BeginTag(TagId tag);
   DocumentBuilder& BeginOutline(uint32_t level, TagId tag = TagId::kOutline);
@@ -210,7 +218,10 @@ class DocumentBuilder {
   DocumentBuilder& DrawnObject(bool isTitle, std::u16string_view referenceText = {});
 
  private:
-  class Assembly;
+  /// Runs `step`, unless the document is finished or has failed.
+  template <typename Step>
+  DocumentBuilder& Do(Step step);
+
   std::unique_ptr<Assembly> assembly_;
 };
 

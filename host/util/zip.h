@@ -32,12 +32,15 @@ class ZipArchive {
 
   /// `Status::kTooLarge` as soon as the entry inflates to more than `limit` bytes.
   Status Read(size_t index, size_t limit, std::string& content);
+  /// The bytes that all reads have cost, whether they succeeded or not.
+  uint64_t inflated() const { return inflated_; }
 
  private:
   ZipArchive() = default;
 
   std::string bytes_;
   zip* zip_ = nullptr;
+  uint64_t inflated_ = 0;
 };
 
 }  // namespace pagewright::host

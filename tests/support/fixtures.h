@@ -11,6 +11,7 @@
 
 namespace pagewright::test {
 
+/// Every entry is dated 17 May 2021, 14:30.
 std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& entries);
 
 /// A PNG file of one colour, 0xRRGGBB.

@@ -1,0 +1,186 @@
+#include "cli/arguments.h"
+
+#include <strings.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+#include "framework/charset.h"
+#include "framework/file.h"
+
+namespace pagewright::cli {
+namespace {
+
+/// A word that a flag takes, and the value of the option that it stands for.
+struct Choice {
+  template <typename Enumeration>
+  constexpr Choice(const char* word, Enumeration meaning)
+      : name(word), value(static_cast<uint32_t>(meaning)) {}
+
+  const char* name;
+  uint32_t value;
+};
+
+// The first of each table is the default.
+
+constexpr Choice kCharsets[] = {
+    {"UTF-8", Charset::kUtf8},
+    {"ISO-10646", Charset::kUnicode},
+    {"iso-8859-1", Charset::kIso8859_1},
+    {"iso-8859-2", Charset::kIso8859_2},
+    {"iso-8859-3", Charset::kIso8859_3},
+    {"iso-8859-4", Charset::kIso8859_4},
+    {"iso-8859-5", Charset::kIso8859_5},
+    {"iso-8859-6", Charset::kIso8859_6},
+    {"iso-8859-7", Charset::kIso8859_7},
+    {"iso-8859-8", Charset::kIso8859_8},
+    {"iso-8859-9", Charset::kIso8859_9},
+    {"windows-874", Charset::kWindows874},
+    {"x-cp1250", Charset::kWindows1250},
+    {"x-cp1251", Charset::kWindows1251},
+    {"windows-1252", Charset::kWindows1252},
+    {"windows-1253", Charset::kWindows1253},
+    {"windows-1254", Charset::kWindows1254},
+    {"windows-1255", Charset::kWindows1255},
+    {"windows-1256", Charset::kWindows1256},
+    {"windows-1257", Charset::kWindows1257},
+    {"x-mac-roman", Charset::kMacRoman},
+    {"x-mac-ce", Charset::kMacCentralEuropean},
+    {"x-mac-greek", Charset::kMacGreek},
+    {"x-mac-cyrillic", Charset::kMacCyrillic},
+    {"x-mac-turkish", Charset::kMacTurkish},
+    {"koi8-r", Charset::kKoi8R},
+    {"gb2312", Charset::kGb2312},
+    {"big5", Charset::kBig5},
+    {"Shift_JIS", Charset::kShiftJis},
+    {"euc-jp", Charset::kEucJp},
+    {"iso-2022-jp", Charset::kIso2022Jp},
+    {"euc-kr", Charset::kEucKr},
+};
+
+constexpr Choice kImageTypes[] = {
+    {"png", FileType::kPng}, {"jpeg", FileType::kJpeg}, {"gif", FileType::kGif},
+    {"bmp", FileType::kBmp}, {"none", FileType::kNone},
+};
+
+constexpr uint32_t kFirstFlavour = 20;
+constexpr uint32_t kLastFlavour = 35;
+constexpr char kFlavourHelp[] =
+    "The markup that the pages may use (option 7):\n"
+    "  20                  basic HTML with tables\n"
+    "  21                  basic HTML without tables\n"
+    "  22, 28              tables, font tags and scripts\n"
+    "  33                  the same, and inline styles\n"
+    "  23, 29, 30, 34, 35  tables, scripts, a style sheet and positioned frames\n"
+    "The default is 23";
+
+std::string Listed(std::span<const Choice> choices) {
+  constexpr size_t kNamesPerLine = 5;
+  std::string list = std::string(choices.front().name) + " (default)";
+  for (size_t i = 1; i < choices.size(); ++i) {
+    list += i % kNamesPerLine == 0 ? ",\n" : ", ";
+    list += choices[i].name;
+  }
+  return list;
+}
+
+uint32_t Chosen(const std::string& flag, const std::string& word, std::span<const Choice> choices) {
+  for (const Choice& choice : choices) {
+    if (strcasecmp(choice.name, word.c_str()) == 0) return choice.value;
+  }
+  throw CLI::ValidationError(flag, word + " is not one of its choices");
+}
+
+/// Decimal, or hexadecimal behind "0x".
+uint32_t Number(const std::string& flag, const std::string& word) {
+  const bool hex = word.starts_with("0x");
+  const char* end = word.data() + word.size();
+  uint32_t number = 0;
+  const auto read = std::from_chars(word.data() + (hex ? 2 : 0), end, number, hex ? 16 : 10);
+  if (read.ec != std::errc() || read.ptr != end) {
+    throw CLI::ValidationError(flag, "\"" + word + "\" is not a number from 0 to 4294967295");
+  }
+  return number;
+}
+
+void AddChoiceFlag(CLI::App& command, const std::string& flag, const char* type,
+                   const std::string& help, std::span<const Choice> choices, uint32_t& value) {
+  value = choices.front().value;
+  const auto read = [=, &value](const std::string& word) { value = Chosen(flag, word, choices); };
+  command.add_option_function<std::string>(flag, read, help + Listed(choices))->type_name(type);
+}
+
+CLI::Option* AddNumberFlag(CLI::App& command, const std::string& flag, const char* type,
+                           const char* help, Option option, Arguments& arguments) {
+  const auto read = [=, &arguments](const std::string& word) {
+    arguments.options[option] = Number(flag, word);
+  };
+  return command.add_option_function<std::string>(flag, read, help)->type_name(type);
+}
+
+void AddOptionFlag(CLI::App& command, Arguments& arguments) {
+  static constexpr char kFlag[] = "--option";
+  const auto read = [&arguments](const std::vector<std::string>& settings) {
+    for (const std::string& setting : settings) {
+      const size_t equals = setting.find('=');
+      if (equals == setting.npos) throw CLI::ValidationError(kFlag, setting + " is not ID=NUMBER");
+      const auto option = static_cast<Option>(Number(kFlag, setting.substr(0, equals)));
+      arguments.options[option] = Number(kFlag, setting.substr(equals + 1));
+    }
+  };
+  command
+      .add_option_function<std::vector<std::string>>(kFlag, read,
+                                                     "Any other numeric option; may be repeated")
+      ->type_name("ID=NUMBER")
+      ->allow_extra_args(false);
+}
+
+void AddFlags(CLI::App& command, Arguments& arguments) {
+  command.add_option("SOURCE", arguments.source, "An OpenDocument file, a picture or a ZIP file")
+      ->type_name("")
+      ->required();
+  command.add_option("-o,--output", arguments.root, "The first page; all other files go beside it")
+      ->type_name("ROOT.htm")
+      ->required();
+  command
+      .add_option_function<std::string>(
+          "--template", [&arguments](const std::string& file) { arguments.templateFile = file; },
+          "The template; the built-in one when absent")
+      ->type_name("FILE");
+  AddNumberFlag(command, "--flavour", "N", kFlavourHelp, Option::kFlavour, arguments)
+      ->check(CLI::Range(kFirstFlavour, kLastFlavour).description(""));
+  AddChoiceFlag(command, "--charset", "NAME", "The character set of the pages, in any case:\n",
+                kCharsets, arguments.options[Option::kOutputCharset]);
+  AddNumberFlag(command, "--split", "CHARACTERS",
+                "Write pieces of about this size, if the template has a unit (option 50)",
+                Option::kPieceCharacters, arguments);
+  AddChoiceFlag(command, "--images", "TYPE", "What pictures become: ", kImageTypes,
+                arguments.options[Option::kGraphicType]);
+  command.add_flag_callback(
+      "--tab-stops", [&arguments] { arguments.options[Option::kTabStops] = 1; },
+      "Draw tab stops by script (option 49)");
+  AddOptionFlag(command, arguments);
+  command.set_version_flag("--version", "pagewright " PAGEWRIGHT_VERSION);
+}
+
+}  // namespace
+
+std::optional<ExitStatus> ReadArguments(int count, const char* const* words, Arguments& arguments) {
+  CLI::App command("Converts a document into HTML pages.", "pagewright");
+  AddFlags(command, arguments);
+  try {
+    command.parse(count, words);
+  } catch (const CLI::Success& request) {
+    command.exit(request);
+    return kSuccess;
+  } catch (const CLI::ParseError& error) {
+    std::fprintf(stderr, "pagewright: %s (see --help)\n", error.what());
+    return kUsageError;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pagewright::cli

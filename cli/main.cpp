@@ -1,0 +1,127 @@
+// The pagewright command: one document, one export, and one line about how it went.
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include "cli/arguments.h"
+#include "framework/export.h"
+#include "framework/utility.h"
+#include "host/access/open.h"
+
+namespace pagewright::cli {
+namespace {
+
+class Conversion {
+ public:
+  explicit Conversion(const Arguments& arguments) : arguments_(arguments) {}
+
+  ExitStatus Run() {
+    Status status = Status::kOk;
+    try {
+      status = Convert();
+    } catch (const std::bad_alloc&) {
+      status = Status::kOutOfMemory;
+    }
+    return Failed(status) ? ReportFailure(status) : ReportSuccess();
+  }
+
+ private:
+  /// The inputs are opened first, so that a mistake in naming them leaves no output.
+  Status Convert() {
+    subject_ = arguments_.source;
+    OwnedDocument document;
+    RETURN_IF_FAILED(host::OpenDocument({.path = arguments_.source}, document));
+    for (const auto& [option, value] : arguments_.options) {
+      DASetOption(document.get(), option, value);
+    }
+    if (arguments_.templateFile) RETURN_IF_FAILED(UseTemplate(document.get()));
+
+    OwnedExport handle;
+    RETURN_IF_FAILED(OpenExport(document.get(), handle));
+    Status status = EXRunExport(handle.get());
+    if (!Failed(status)) status = EXCloseExport(handle.release());
+    subject_ = SubjectOf(status);
+    return status;
+  }
+
+  Status UseTemplate(HDOC document) {
+    subject_ = *arguments_.templateFile;
+    const FileSpec spec{.path = subject_};
+    FileHandle file;
+    RETURN_IF_FAILED(IOOpen(spec, file));
+    DASetFileSpecOption(document, Option::kTemplate, spec);
+    return Status::kOk;
+  }
+
+  Status OpenExport(HDOC document, OwnedExport& handle) {
+    subject_ = arguments_.root;
+    // A folder that cannot be made shows when the root is created in it.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(subject_).parent_path(), error);
+    const FileSpec root{.path = arguments_.root};
+    return EXOpenExport(
+        {.source = document, .output = &root, .callback = Answer, .callbackData = this}, handle);
+  }
+
+  static Status Answer(HEXPORT, void* data, Callback code, void* record) {
+    if (code != Callback::kAfterCreate) return Status::kNotHandled;
+    static_cast<Conversion*>(data)->Count(*static_cast<const EUCREATEINFO*>(record));
+    return Status::kOk;
+  }
+
+  void Count(const EUCREATEINFO& file) {
+    ++files_;
+    // Templates are read before anything is converted, so the report on a broken one is the only
+    // file beside the root.
+    const bool mayBeReport = arguments_.templateFile && files_ == 2 &&
+                             file.kind == CreationKind::kOwnFile &&
+                             file.fileType == FileType::kHtml;
+    report_ = mayBeReport ? file.spec.path : "";
+  }
+
+  /// The file to look at after an export has failed.
+  const std::string& SubjectOf(Status status) const {
+    switch (status) {
+      case Status::kWriteFailed:
+      case Status::kCreateFailed:
+      case Status::kAccessDenied:
+      case Status::kPathTooLong:
+      case Status::kNoFreeName: return arguments_.root;
+      default: break;
+    }
+    if (!report_.empty()) return report_;
+    const bool templateIsAtFault =
+        status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||
+        status == Status::kTemplateOverLimit || status == Status::kNotHandled;
+    return templateIsAtFault && arguments_.templateFile ? *arguments_.templateFile
+                                                        : arguments_.source;
+  }
+
+  ExitStatus ReportSuccess() const {
+    std::printf("Wrote %s", arguments_.root.c_str());
+    if (files_ > 1) std::printf(" and %zu more %s", files_ - 1, files_ == 2 ? "file" : "files");
+    std::printf("\n");
+    return kSuccess;
+  }
+
+  ExitStatus ReportFailure(Status status) const {
+    const std::string_view message = DAGetErrorString(status);
+    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)\n", subject_.c_str(),
+                 static_cast<int>(message.size()), message.data(), static_cast<unsigned>(status));
+    return kFailedConversion;
+  }
+
+  const Arguments& arguments_;
+  std::string subject_;  ///< The file that a failure at this point is about.
+  std::string report_;
+  size_t files_ = 0;
+};
+
+}  // namespace
+}  // namespace pagewright::cli
+
+int main(int count, char** words) {
+  pagewright::cli::Arguments arguments;
+  if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
+  return pagewright::cli::Conversion(arguments).Run();
+}

@@ -1,0 +1,72 @@
+// Makes the nodes of the element tree: children first, and then the node that holds them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "filter/common.h"
+#include "filter/element/node.h"
+#include "filter/element/reference_id.h"
+#include "framework/status.h"
+
+namespace pagewright {
+
+/// More than this fails the export with `Status::kTooLarge`.
+inline constexpr size_t kMaxElementNodes = 4'000'000;
+static_assert(kMaxElementNodes < kMaxReferenceNumber / 2, "ids must not run into their classes");
+
+using Nodes = std::span<const ELEMENTNODE>;
+
+class NodeFactory {
+ public:
+  explicit NodeFactory(Memory* arena) : arena_(arena) {}
+
+  /// The first failure. From then on every collection is left out, so the build soon ends.
+  Status status() const { return status_; }
+  void Fail(Status status);
+
+  /// A node with the next plain id.
+  ELEMENTNODE Target(Step code, ELEMENTNODE::Value value) { return {code, nextId_++, value}; }
+
+  /// Those of `nodes` that exist, in the arena.
+  Nodes Keep(std::initializer_list<ELEMENTNODE> nodes);
+  std::u16string_view Keep(std::u16string_view text);
+
+  /// A collection of `count` members; `childrenOf` gives the children of each by its position
+  /// from 0. A member without children is a gap.
+  template <typename ChildrenOf>
+  ELEMENTNODE Collection(Step code, uint64_t count, ChildrenOf childrenOf) {
+    const std::span<ELEMENTNODE> members = Allocate(count);
+    uint32_t unbroken = 0;
+    for (uint32_t position = 0; position < members.size(); ++position) {
+      if (Failed(status_)) return {};
+      const Nodes children = childrenOf(position);
+      if (children.empty()) continue;
+      members[position] = {.code = Member(position + 1), .children = children};
+      if (unbroken == position) ++unbroken;
+    }
+    return {code, kNoId, node::Collection{unbroken}, members};
+  }
+
+  /// A collection with a member for each of `records`. It does not exist when there are none.
+  template <typename Records, typename ChildrenOf>
+  ELEMENTNODE CollectionOf(Step code, const Records& records, ChildrenOf childrenOf) {
+    if (records.empty()) return {};
+    return Collection(code, records.size(),
+                      [&](uint32_t position) { return childrenOf(records[position]); });
+  }
+
+ private:
+  /// Empty once the limit is passed.
+  std::span<ELEMENTNODE> Allocate(uint64_t count);
+
+  std::pmr::polymorphic_allocator<> arena_;
+  Status status_ = Status::kOk;
+  size_t nodeCount_ = 0;
+  ReferenceId nextId_ = 1;
+};
+
+}  // namespace pagewright

@@ -1,0 +1,147 @@
+#include "filter/para/list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "filter/instance.h"
+#include "filter/para/margins.h"
+#include "filter/table/cell.h"
+#include "filter/writer/cuts.h"
+#include "filter/writer/layout.h"
+#include "filter/writer/lines.h"
+#include "filter/writer/tags.h"
+
+namespace pagewright {
+namespace {
+
+constexpr uint32_t kSourceIndentPerLevel = 2;
+constexpr std::u16string_view kRoundBullets = u"○◌◎◙◦◯";
+
+ListKind BulletKind(uint32_t bullet) {
+  if ((bullet >= u'■' && bullet <= u'▯') || bullet == u'☐')
+    return {Tag::kBulletList, "SQUARE", Tag::kCssSquare};
+  if (std::ranges::count(kRoundBullets, bullet) != 0)
+    return {Tag::kBulletList, "CIRCLE", Tag::kCssCircle};
+  return {Tag::kBulletList, "DISC", Tag::kCssDisc};
+}
+
+ListKind HtmlExportListTagPlainType(const PendingNumber& number, const HTMLINSTANCE& instance) {
+  const bool upper = (number.format.variant & NUMBERFORMAT::kUpperCase) != 0;
+  switch (number.format.kind) {
+    case NumberKind::kNone:
+      return {Tag::kBulletList,
+              {},
+              Tag::kCssListNone,
+              !instance.Allows(Tag::kBulletListStyle) && instance.Has(Feature::kPlainLists)};
+    case NumberKind::kBullet: return BulletKind(number.value);
+    case NumberKind::kLetters:
+      return {Tag::kNumberedList, upper ? "A" : "a",
+              upper ? Tag::kCssUpperAlpha : Tag::kCssLowerAlpha};
+    case NumberKind::kRoman:
+      return {Tag::kNumberedList, upper ? "I" : "i",
+              upper ? Tag::kCssUpperRoman : Tag::kCssLowerRoman};
+    default: return {Tag::kNumberedList, "1", Tag::kCssDecimal};
+  }
+}
+
+void WriteKind(HTMLLISTLEVEL& level, uint32_t firstNumber, HTMLINSTANCE& instance) {
+  const ListKind& kind = level.kind;
+  const bool numbered = kind.tag == Tag::kNumberedList;
+  if (!TryLoneDeclaration(numbered ? Tag::kNumberedListStyle : Tag::kBulletListStyle,
+                          Tag::kCssListStyle, kind.styleValue, instance) &&
+      !kind.type.empty()) {
+    HtmlExportTryTagStr(numbered ? Tag::kNumberType : Tag::kBulletType, kind.type, instance);
+  }
+  if (numbered && firstNumber != 1 && HtmlExportTryTagNum(Tag::kListStart, firstNumber, instance)) {
+    level.prevNumber = firstNumber - 1;
+  }
+}
+
+void HtmlExportListBeginLvl(const ListKind& kind, HTMLINSTANCE& instance) {
+  HTMLLISTSTATE& list = instance.para.list;
+  const PendingNumber& number = instance.para.number;
+  if (!IsFirstInCell(instance)) HtmlExportNewLine(instance);
+  NoteCellContent(instance);
+
+  if (number.level == kLoneListLevel) list.openLevel = kLoneListLevel - 1;
+  while (list.openLevel < number.level) {
+    HTMLLISTLEVEL& level = list.levels[++list.openLevel];
+    const bool last = list.openLevel == number.level;
+    level = {.kind = last ? kind : ListKind{kind.tag}, .depth = OpenDepth(instance)};
+    if (instance.options.textNumbers || !HtmlExportTryTag(kind.tag, TagForm::kStart, instance))
+      continue;
+    if (last) WriteKind(level, number.value, instance);
+    EndStartTag(instance);
+    instance.writer.context.indent += kSourceIndentPerLevel;
+  }
+}
+
+/// Closes `first` and all levels inside it.
+void HtmlExportListEndLvl(uint32_t first, HTMLINSTANCE& instance) {
+  HTMLLISTSTATE& list = instance.para.list;
+  if (list.openLevel < first) return;
+  const bool lone = list.openLevel == kLoneListLevel;
+  const uint32_t depth = list.levels[lone ? kLoneListLevel : first].depth;
+  uint32_t& indent = instance.writer.context.indent;
+  indent -= std::min(
+      indent, kSourceIndentPerLevel * (OpenDepth(instance) - std::min(depth, OpenDepth(instance))));
+  HtmlExportNewLine(instance);
+  CloseElementsTo(depth, instance);
+  HtmlExportNewLine(instance);
+  list.openLevel = lone ? 0 : first - 1;
+
+  // A cut before the end tags would open the next part with an empty list.
+  ForgetBreak(BreakKind::kListItem, instance);
+  if (list.openLevel != 0 && !instance.options.textNumbers)
+    RecordBreak(BreakKind::kListItem, instance);
+}
+
+/// A list's own nesting makes up part of its paragraph's margin.
+void HtmlExportListMargins(HTMLINSTANCE& instance) {
+  HTMLPARASTATE& para = instance.para;
+  const bool asText = instance.options.textNumbers;
+  const Tag property = asText ? Tag::kCssMarginLeft : Tag::kCssListMarginLeft;
+  MarginLevels margins = instance.Allows(property) ? MarginLevels{} : para.margins;
+  if (!asText)
+    margins.left -=
+        std::min(margins.left, para.number.level == kLoneListLevel ? 1 : para.number.level);
+
+  if (margins != para.list.margins) EndLists(instance);
+  if (!para.list.nestingDepth) {
+    para.list.nestingDepth = OpenDepth(instance);
+    para.list.margins = margins;
+    HtmlExportParaMargins(margins, property, instance);
+  }
+  HtmlExportIndent(0, instance);
+}
+
+}  // namespace
+
+bool AdjustListLevels(HTMLINSTANCE& instance) {
+  HtmlExportListMargins(instance);
+  const HTMLLISTSTATE& list = instance.para.list;
+  const uint32_t level = instance.para.number.level;
+  const ListKind kind = HtmlExportListTagPlainType(instance.para.number, instance);
+  if (list.openLevel != level && std::max(list.openLevel, level) == kLoneListLevel)
+    HtmlExportListEndLvl(1, instance);
+  const bool deeper = list.openLevel != 0 && list.openLevel < level;
+
+  HtmlExportListEndLvl(list.levels[level].kind == kind ? level + 1 : level, instance);
+  if (list.openLevel < level) HtmlExportListBeginLvl(kind, instance);
+  return deeper;
+}
+
+void HtmlExportLiEnd(HTMLINSTANCE& instance) {
+  const std::optional<uint32_t> depth = std::exchange(instance.para.list.itemDepth, std::nullopt);
+  if (!depth) return;
+  CloseElementsTo(*depth, instance);
+  if (!instance.options.textNumbers) RecordBreak(BreakKind::kListItem, instance);
+}
+
+void EndLists(HTMLINSTANCE& instance) {
+  HtmlExportListEndLvl(1, instance);
+  if (const auto depth = std::exchange(instance.para.list.nestingDepth, std::nullopt))
+    CloseElementsTo(*depth, instance);
+}
+
+}  // namespace pagewright

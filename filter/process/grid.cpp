@@ -1,0 +1,266 @@
+// A sheet or a database, or one grid of it, as a table with a title row and a title column.
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <tuple>
+
+#include "filter/instance.h"
+#include "filter/process/content.h"
+#include "filter/process/frames.h"
+#include "filter/process/paragraphs.h"
+#include "filter/process/run.h"
+#include "filter/process/tables.h"
+#include "filter/process/text.h"
+#include "filter/services/charsets.h"
+#include "filter/table/table.h"
+#include "filter/writer/content.h"
+
+namespace pagewright {
+namespace {
+
+constexpr uint32_t kTitleColumnWidth = 360;
+constexpr BORDERSIDE kGridLine{.width = 10, .style = {}};
+
+/// The ends lie just outside it.
+struct GridArea {
+  uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+
+  bool HasColumn(uint32_t column) const { return column >= firstColumn && column < endColumn; }
+};
+
+std::optional<GridArea> HtmlProcessGetGridFirstCellInfo(const SECTIONRECORD& section, uint32_t grid,
+                                                        GridAdvance advance) {
+  if (section.rows == 0 || section.columns == 0) return std::nullopt;
+  if (grid == kNoId) return GridArea{0, section.rows, 0, section.columns};
+  if (section.rowsPerGrid == 0 || section.columnsPerGrid == 0) return std::nullopt;
+
+  const uint32_t across = (section.columns - 1) / section.columnsPerGrid + 1;
+  const uint32_t down = (section.rows - 1) / section.rowsPerGrid + 1;
+  const uint32_t index = grid - 1;
+  if (index >= uint64_t{across} * down) return std::nullopt;
+  const bool downFirst = advance != GridAdvance::kAcross;
+  const uint32_t row = (downFirst ? index % down : index / across) * section.rowsPerGrid;
+  const uint32_t column = (downFirst ? index / down : index % across) * section.columnsPerGrid;
+  return GridArea{row, row + std::min(section.rowsPerGrid, section.rows - row), column,
+                  column + std::min(section.columnsPerGrid, section.columns - column)};
+}
+
+auto FirstCellOf(const MERGEDBLOCK& block) { return std::pair(block.firstRow, block.firstColumn); }
+
+std::span<const MERGEDBLOCK> MergedBlocksOf(uint32_t source, HTMLINSTANCE& instance) {
+  auto [entry, isNew] = instance.process.mergedBlocks.try_emplace(source);
+  std::pmr::vector<MERGEDBLOCK>& sorted = entry->second;
+  if (isNew) {
+    const auto blocks = CUGetSSCellMergeInfo(instance.session.chunker, source);
+    sorted.assign(blocks.begin(), blocks.end());
+    std::ranges::sort(sorted, {}, FirstCellOf);
+  }
+  return sorted;
+}
+
+/// How far a block that begins at `first` reaches beyond it, up to `end`.
+uint32_t Extent(uint32_t first, uint32_t last, uint32_t end) {
+  return std::clamp(last, first, end - 1) - first;
+}
+
+class GridWriter {
+ public:
+  GridWriter(const SECTIONRECORD& section, const GridArea& area, HTMLINSTANCE& instance)
+      : section_(section),
+        area_(area),
+        instance_(instance),
+        chunker_(instance.session.chunker),
+        blocks_(MergedBlocksOf(section.source, instance)),
+        plain_{instance.process.initialCharacters, instance.process.initialCharacters.stated} {}
+
+  Status Write() {
+    if (IsBlank()) return Status::kOk;
+    RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
+    RETURN_IF_FAILED(BeginTable());
+    RETURN_IF_FAILED(WriteTitleRow());
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) RETURN_IF_FAILED(WriteRow(row));
+    return IgnoreCellLimit(HtmlExportEndTable(instance_));
+  }
+
+ private:
+  const ROWRECORD* RecordOf(uint32_t row) const {
+    return row < section_.rowRecords.size() ? &section_.rowRecords[row] : nullptr;
+  }
+
+  /// Beyond the cells that have items there can only be frames.
+  bool IsBlank() {
+    if (CUGetSSCellRange(chunker_, section_.source, area_.firstRow, area_.firstColumn).exists()) {
+      return false;
+    }
+    for (uint32_t row = area_.firstRow; row < area_.endRow && RecordOf(row); ++row) {
+      CollectFrames(row);
+      if (!frames_.empty()) return false;
+    }
+    return true;
+  }
+
+  Status BeginTable() {
+    slots_.push_back({kTitleColumnWidth});
+    for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
+      slots_.push_back({CUGetSSDBCellWidth(chunker_, section_.source, column)});
+    }
+    std::pmr::vector<uint64_t> edges(&instance_.memory);
+    uint64_t edge = 0;
+    for (const CELLFORMAT& slot : slots_) edges.push_back(edge += slot.width);
+    return HtmlExportBeginTable({.innerHorizontalBorder = kGridLine,
+                                 .innerVerticalBorder = kGridLine,
+                                 .outerBorder = kGridLine,
+                                 .textWraps = section_.type != SectionType::kDatabase,
+                                 .verticalAlignment = VerticalAlignment::kBottom,
+                                 .columnCount = static_cast<uint32_t>(slots_.size()),
+                                 .boundaries = edges},
+                                instance_);
+  }
+
+  Status WriteTitleRow() {
+    RETURN_IF_FAILED(HtmlExportBeginRow({.cells = slots_}, instance_));
+    RETURN_IF_FAILED(WriteTitleCell({}));
+    for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
+      const StringId name = CUFindSSDBCellNameId(chunker_, section_.source, column);
+      RETURN_IF_FAILED(WriteTitleCell(HtmlProcessGetPropertyString(name, instance_)));
+    }
+    return End(BreakType::kRow);
+  }
+
+  Status WriteTitleCell(std::u16string_view title) {
+    RETURN_IF_FAILED(HtmlExportBeginTitleCell(instance_));
+    if (!title.empty()) {
+      RETURN_IF_FAILED(HtmlExportSetCharset(Charset::kUnicode, instance_));
+      RETURN_IF_FAILED(IgnoreCellLimit(HtmlExportText(title, instance_)));
+      RETURN_IF_FAILED(HtmlExportSetCharset(plain_.record.charset, instance_));
+    }
+    return End(BreakType::kCell);
+  }
+
+  Status WriteRowNumber(uint32_t number) {
+    char digits[std::numeric_limits<uint32_t>::digits10 + 1];
+    char16_t wide[std::size(digits)];
+    char* const end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    return WriteTitleCell({wide, std::copy(digits, end, wide)});
+  }
+
+  Status WriteRow(uint32_t row) {
+    HtmlProcessSetupCellMergeInfo(row);
+    CollectFrames(row);
+    RETURN_IF_FAILED(HtmlExportBeginRow(HtmlProcessSetRowInfo(row), instance_));
+    RETURN_IF_FAILED(WriteRowNumber(row + 1));
+    for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
+      RETURN_IF_FAILED(WriteCell(row, column));
+    }
+    return End(BreakType::kRow);
+  }
+
+  ROWFORMAT HtmlProcessSetRowInfo(uint32_t row) const {
+    const ROWRECORD* record = RecordOf(row);
+    if (!record || record->heightMode == RowHeight::kUnstated) return {.cells = slots_};
+    return {record->height, record->heightMode, slots_};
+  }
+
+  /// Blocks are cut at the edges of the grid.
+  void HtmlProcessSetupCellMergeInfo(uint32_t row) {
+    for (CELLFORMAT& slot : slots_) slot.mergedRight = slot.mergedDown = 0;
+    auto block =
+        std::ranges::lower_bound(blocks_, std::pair(row, area_.firstColumn), {}, FirstCellOf);
+    for (; block != blocks_.end() && FirstCellOf(*block) < std::pair(row, area_.endColumn);
+         ++block) {
+      CELLFORMAT& slot = slots_[1 + block->firstColumn - area_.firstColumn];
+      slot.mergedRight = Extent(block->firstColumn, block->lastColumn, area_.endColumn);
+      slot.mergedDown = Extent(row, block->lastRow, area_.endRow);
+    }
+  }
+
+  /// Leaves the row's frames in `frames_`, by column and then in the order of the document.
+  void CollectFrames(uint32_t row) {
+    frames_.clear();
+    const ROWRECORD* record = RecordOf(row);
+    if (!record) return;
+    for (const CELLFRAME& frame : record->frames) {
+      if (area_.HasColumn(frame.column)) frames_.push_back(frame);
+    }
+    std::ranges::sort(frames_, {}, [](const CELLFRAME& frame) {
+      return std::pair(frame.column, frame.tag.first);
+    });
+  }
+
+  Status WriteCell(uint32_t row, uint32_t column) {
+    Run run{&instance_.memory, range_};
+    run.characters.record = plain_.record;
+    run.cell = {.inGrid = true, .column = column};
+    RETURN_IF_FAILED(IgnoreCellLimit(HtmlProcessHandleCellFunc(row, run)));
+    // Neither the paragraphs of its frames nor its characters may show in the next cell.
+    if (run.interrupted) RETURN_IF_FAILED(IgnoreCellLimit(ResumeParagraph(run, instance_)));
+    RETURN_IF_FAILED(End(BreakType::kCell));
+    return LeftPlain(run.characters) ? Status::kOk : RestoreCharacters(plain_, instance_);
+  }
+
+  /// Whether a cell has set no formatting, or has taken it back itself.
+  bool LeftPlain(const CharacterState& cell) const {
+    constexpr CharAttrs kReset{CharAttr::kStyle, CharAttr::kCharset};
+    return cell.inForce.empty() || (((cell.inForce | plain_.inForce) - kReset).empty() &&
+                                    cell.record.styleId == plain_.record.styleId &&
+                                    cell.record.charset == plain_.record.charset);
+  }
+
+  Status HtmlProcessHandleCellFunc(uint32_t row, Run& run) {
+    const ItemRange items = CUGetSSCellRange(chunker_, section_.source, row, run.cell.column);
+    RETURN_IF_FAILED(items.exists() ? HtmlProcessHandleTextFunc(items, false, run, instance_)
+                                    : HtmlExportBeginCell({}, instance_));
+    return frames_.empty() ? Status::kOk : HtmlProcessCellHandleFrames(items, run);
+  }
+
+  /// A frame's text begins on a line of its own.
+  Status HtmlProcessCellHandleFrames(ItemRange items, Run& run) {
+    ItemRange before = items;
+    for (const CELLFRAME& frame :
+         std::ranges::equal_range(frames_, run.cell.column, {}, &CELLFRAME::column)) {
+      if (before.exists() && CUCheckForText(chunker_, before, Content::kText) != kNoId) {
+        RETURN_IF_FAILED(HtmlExportBreak(BreakType::kLine, instance_));
+      }
+      RETURN_IF_FAILED(WriteFrame(frame.tag, run, instance_));
+      before = {CHNextItemId(frame.tag.first), frame.tag.last};
+    }
+    return Status::kOk;
+  }
+
+  Status End(BreakType part) { return IgnoreCellLimit(HtmlExportBreak(part, instance_)); }
+
+  const SECTIONRECORD& section_;
+  const GridArea area_;
+  HTMLINSTANCE& instance_;
+  const HCHUNKER chunker_;
+  const std::span<const MERGEDBLOCK> blocks_;
+  CharacterState plain_;  ///< What every cell begins in.
+  RangeState range_{&instance_.memory};
+  std::pmr::vector<CELLFORMAT> slots_{&instance_.memory};  ///< The title column first.
+  std::pmr::vector<CELLFRAME> frames_{&instance_.memory};
+};
+
+}  // namespace
+
+Status HtmlProcessHandleCellSectionFunc(uint32_t grid, uint32_t section, ReferenceId id,
+                                        HTMLINSTANCE& instance) {
+  const auto& sections = instance.elements.description.sections;
+  if (section >= sections.size()) return Status::kNothingThere;
+  const SECTIONRECORD& record = sections[section];
+  const std::optional<GridArea> area =
+      HtmlProcessGetGridFirstCellInfo(record, grid, instance.options.gridAdvance);
+
+  instance.section.writingGrid = true;
+  const Status status = WriteInContext(
+      [&] {
+        if (id != kNoId) HtmlExportIBookmarkBegin(id, instance);
+        return area ? GridWriter(record, *area, instance).Write() : Status::kOk;
+      },
+      instance);
+  instance.section.writingGrid = false;
+  return status;
+}
+
+}  // namespace pagewright

@@ -1,0 +1,119 @@
+// Mapping characters from one charset into another.
+#include <algorithm>
+#include <utility>
+
+#include "filter/instance.h"
+#include "filter/services/charsets.h"
+
+namespace pagewright {
+namespace {
+
+/// The bit of a charset's id that marks the private set of a symbol font.
+constexpr uint32_t kSymbolSet = 0x20000000;
+
+/// Those among them whose characters have counterparts in other sets.
+constexpr uint32_t kMappableSymbolSets[] = {0x20000100, 0x20050100, 0x20060100, 0x20080100,
+                                            0x20090100, 0x200A0100, 0x200B0100, 0x200E0100,
+                                            0x20130100, 0x20140100};
+
+bool HasSymbolCodes(Charset charset) {
+  const auto id = static_cast<uint32_t>(charset);
+  return (id & kSymbolSet) != 0 && std::ranges::count(kMappableSymbolSets, id) == 0;
+}
+
+/// The set whose 16-bit codes stand for the characters of `charset`.
+Charset CodesOf(Charset charset) {
+  return IsUnicode(charset) ? Charset::kUnicode : UTGetUnknownCharSet(charset);
+}
+
+/// Maps are kept to the end of the export, since text keeps coming back to the same few.
+Status FindMap(Charset from, Charset to, CharacterMap*& map, CharsetState& state) {
+  auto found = state.maps.find({from, to});
+  if (found == state.maps.end()) {
+    CharMapHandle handle;
+    if (from != Charset::kUnicode || to != Charset::kUnicode) {
+      RETURN_IF_FAILED(UTCreateMap({from, to, state.replacement}, handle));
+    }
+    found = state.maps.try_emplace({from, to}, std::move(handle)).first;
+  }
+  map = &found->second;
+  return Status::kOk;
+}
+
+/// A generic charset means what the font says, and without a font what the document says.
+Charset MeaningOfGeneric(Charset claimed, HTMLINSTANCE& instance) {
+  const std::u16string_view face = instance.style.face;
+  if (face.empty()) return instance.elements.description.defaultCharset;
+  FaceCharset& last = instance.charset.lastFace;
+  if (last.claimed != claimed || last.face != face) {
+    last.face = face;
+    last.claimed = claimed;
+    last.meant = UTCharSetFromName(face, claimed);
+  }
+  return last.meant;
+}
+
+bool FontIsNamed(const HTMLINSTANCE& instance) {
+  return !instance.writer.insertFlags.Has(InsertFlag::kNoTags) &&
+         !instance.flavour.fontFlags().Has(FontFlag::kNoFaces);
+}
+
+/// A symbol's code goes out as it is, as far as the output can hold it; its font draws it.
+char16_t UnmappedSymbol(char16_t code, const CharsetState& state) {
+  constexpr char16_t kSingleByteEnd = 0xFF;
+  const bool fits =
+      IsUnicode(state.output) || (IsSingleByte(state.output) && code < kSingleByteEnd);
+  return fits ? code : state.replacement;
+}
+
+}  // namespace
+
+Status HtmlExportSetCharset(Charset input, HTMLINSTANCE& instance) {
+  CharsetState& state = instance.charset;
+  if (input == Charset::kUnset) input = instance.elements.description.defaultCharset;
+  if (IsGeneric(input)) input = MeaningOfGeneric(input, instance);
+  if (state.map != nullptr && input == state.input) return Status::kOk;
+
+  input = CodesOf(input);
+  RETURN_IF_FAILED(FindMap(input, CodesOf(state.output), state.map, state));
+  state.input = input;
+  state.symbolCodes = HasSymbolCodes(input);
+  state.keepsAscii = state.map->KeepsAscii() && !state.symbolCodes;
+  state.keepsAll = state.map->KeepsAll();
+  return Status::kOk;
+}
+
+char16_t EUMapChar(char16_t character, HTMLINSTANCE& instance) {
+  const CharsetState& state = instance.charset;
+  const char16_t code = state.symbolCodes && FontIsNamed(instance)
+                            ? UnmappedSymbol(character, state)
+                            : state.map->Map(character);
+  return code != 0 ? code : state.replacement;
+}
+
+Status HtmlExportMapDBText(std::span<char16_t> text, Charset from, Charset to,
+                           HTMLINSTANCE& instance) {
+  from = CodesOf(from);
+  to = CodesOf(to);
+  if (from == to) return Status::kOk;
+
+  CharacterMap* map = nullptr;
+  RETURN_IF_FAILED(FindMap(from, to, map, instance.charset));
+  const char16_t replacement = instance.charset.replacement;
+  for (char16_t& character : text) {
+    const char16_t code = map->Map(character);
+    const bool lacking = code == 0 || code == replacement;
+    character = lacking ? FallbackCharacter(character, from, to, replacement) : code;
+  }
+  return Status::kOk;
+}
+
+std::string_view HtmlExportJISEscapeSequence(char16_t character, bool& twoByteMode) {
+  constexpr char16_t kFirstTwoByteCode = 0x2121;
+  constexpr std::string_view kToTwoBytes = "\x1B$B", kToAscii = "\x1B(B";
+  if ((character >= kFirstTwoByteCode) == twoByteMode) return {};
+  twoByteMode = !twoByteMode;
+  return twoByteMode ? kToTwoBytes : kToAscii;
+}
+
+}  // namespace pagewright

@@ -1,0 +1,91 @@
+// Wide text written straight to a file: a template's own text, names, the error report.
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "filter/instance.h"
+#include "filter/services/charsets.h"
+#include "filter/services/encoding.h"
+#include "filter/services/files.h"
+
+namespace pagewright {
+namespace {
+
+/// Gathers the bytes of codes of a single-byte or double-byte charset.
+class CodeBytes {
+ public:
+  CodeBytes(Charset charset, Memory* memory) : charset_(charset), bytes_(memory) {}
+
+  void Add(char16_t code) {
+    if (charset_ == Charset::kIso2022Jp) bytes_ += HtmlExportJISEscapeSequence(code, twoByteMode_);
+    const auto lead = static_cast<char>(code >> 8);
+    if (lead != 0 && !IsSingleByte(charset_)) bytes_ += lead;
+    bytes_ += static_cast<char>(code);
+  }
+
+  void AddReference(char32_t character) {
+    std::array<char, std::numeric_limits<uint32_t>::digits10 + 1> digits;
+    const char* end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), uint32_t{character}).ptr;
+    Add(u'&');
+    bytes_.append("#").append(std::string_view(digits.data(), end)).append(";");
+  }
+
+  /// Whatever follows in the file counts on beginning in ASCII.
+  std::string_view Finish() { return bytes_ += HtmlExportJISEscapeSequence(u' ', twoByteMode_); }
+
+ private:
+  Charset charset_;
+  ByteString bytes_;
+  bool twoByteMode_ = false;
+};
+
+/// Neither half of a surrogate pair has a code, and the two are one character that is lacking.
+Status AddMapped(std::u16string_view text, CodeBytes& bytes, HTMLINSTANCE& instance) {
+  WideString codes(text, &instance.memory);
+  RETURN_IF_FAILED(
+      HtmlExportMapDBText(codes, Charset::kUnicode, instance.charset.output, instance));
+  const char16_t replacement = instance.charset.replacement;
+  while (!text.empty()) {
+    const char16_t code = codes[codes.size() - text.size()];
+    const char32_t character = TakeCharacter(text);
+    const bool lacking = code == replacement && character != replacement && character != 0;
+    if (lacking && instance.Has(Feature::kNumericReferences)) {
+      bytes.AddReference(character);
+    } else {
+      bytes.Add(code);
+    }
+  }
+  return Status::kOk;
+}
+
+Status WriteAsUnicode(IOFILE& file, std::u16string_view text, HTMLINSTANCE& instance) {
+  constexpr size_t kMostBytesPerUnit = 3;
+  constexpr size_t kUnitsPerWrite = 1024;
+  std::array<char, kUnitsPerWrite * kMostBytesPerUnit> bytes;
+  while (!text.empty()) {
+    std::u16string_view part = text.substr(0, kUnitsPerWrite);
+    if (part.size() < text.size() && IsHighSurrogate(part.back())) part.remove_suffix(1);
+    const size_t size =
+        HtmlProcessDoCharacterConversion(bytes, instance.charset.encoding, DescribeWide(part));
+    RETURN_IF_FAILED(WriteBytes(file, {bytes.data(), size}, instance));
+    text.remove_prefix(part.size());
+  }
+  return instance.failure;
+}
+
+}  // namespace
+
+Status EUWriteUnicodeText(IOFILE& file, std::u16string_view text, bool map,
+                          HTMLINSTANCE& instance) {
+  if (IsUnicode(instance.charset.output)) return WriteAsUnicode(file, text, instance);
+  CodeBytes bytes(instance.charset.output, &instance.memory);
+  if (map) {
+    RETURN_IF_FAILED(AddMapped(text, bytes, instance));
+  } else {
+    for (const char16_t code : text) bytes.Add(code);
+  }
+  return WriteBytes(file, bytes.Finish(), instance);
+}
+
+}  // namespace pagewright

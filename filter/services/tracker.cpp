@@ -1,0 +1,39 @@
+#include "filter/services/tracker.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "framework/utility.h"
+
+namespace pagewright {
+
+EUBUFLIST::~EUBUFLIST() {
+  for (Link* link = ring_.next; link != &ring_;) std::free(std::exchange(link, link->next));
+}
+
+void* EUBUFLIST::EUmalloc(size_t size) {
+  if (size > SIZE_MAX - sizeof(Link)) throw std::bad_alloc();
+  void* memory = UTGlobalAllocFunction(sizeof(Link) + size);
+  if (memory == nullptr) throw std::bad_alloc();
+  Link* link = new (memory) Link{&ring_, ring_.next};
+  ring_.next->previous = link;
+  ring_.next = link;
+  return link + 1;
+}
+
+void EUBUFLIST::EUfree(void* block) {
+  if (block == nullptr) return;
+  Link* link = static_cast<Link*>(block) - 1;
+  link->previous->next = link->next;
+  link->next->previous = link->previous;
+  std::free(link);
+}
+
+void* EUBUFLIST::do_allocate(size_t size, size_t alignment) {
+  if (alignment > alignof(Link)) throw std::bad_alloc();
+  return EUmalloc(size);
+}
+
+}  // namespace pagewright

@@ -1,0 +1,45 @@
+// Writing CSS declarations one by one, with the line ends between them.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "filter/common.h"
+#include "filter/data/tags.h"
+#include "filter/style/css.h"
+#include "framework/formats.h"
+
+namespace pagewright {
+
+class Declarations {
+ public:
+  struct Keyword {
+    Tag tag;
+    bool applies;
+  };
+
+  Declarations(CssPlace where, HTMLINSTANCE& owner) : place(where), instance(owner) {}
+
+  /// A declaration in pieces is its `Begin`, if that succeeds, its values and its `End`.
+  bool Begin(Tag property);
+  void End();
+
+  void Points(Tag property, int64_t points);
+  void Twips(Tag property, int64_t twips) { Points(property, twips / kTwipsPerPoint); }
+  void Colouring(Tag property, Colour colour);
+  /// All keywords that apply, or `otherwise`.
+  void Keywords(Tag property, std::initializer_list<Keyword> keywords, Tag otherwise);
+  void Word(Tag property, Tag keyword) { Keywords(property, {}, keyword); }
+
+  const CssPlace place;
+  HTMLINSTANCE& instance;
+
+ private:
+  void EndLine();
+};
+
+/// Returns whether it wrote a background.
+bool DeclareParagraph(const HTMLPARAFMT& paragraph, Declarations& out);
+void DeclareCharacters(const HTMLCHARFMT& characters, Declarations& out);
+
+}  // namespace pagewright

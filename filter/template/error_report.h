@@ -1,0 +1,20 @@
+// What the author of a broken template gets: a report, and a root page that leads to it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "filter/common.h"
+#include "filter/template/source.h"
+#include "framework/status.h"
+
+namespace pagewright {
+
+/// Writes a page that shows `source` with the word at `position` marked, and gives its link name.
+/// A failure to write it is kept as the export's.
+std::u16string_view BIWriteErrorFile(const TemplateSource& source, size_t position, Status error,
+                                     HTMLINSTANCE& instance);
+
+void WriteErrorPage(std::u16string_view reportName, HTMLINSTANCE& instance);
+
+}  // namespace pagewright

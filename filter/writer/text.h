@@ -1,0 +1,19 @@
+// Text that the writers add themselves.
+#pragma once
+
+#include <string_view>
+
+#include "filter/common.h"
+#include "framework/status.h"
+
+namespace pagewright {
+
+/// Unicode text inside a tag.
+void HtmlExportTagText(std::u16string_view text, HTMLINSTANCE& instance);
+
+/// ASCII text that counts as the document's. The markup around it has been written.
+void WriteGeneratedText(std::string_view text, HTMLINSTANCE& instance);
+/// A space or a no-break space, likewise.
+void WriteWhiteSpace(char16_t space, HTMLINSTANCE& instance);
+
+}  // namespace pagewright

@@ -1,0 +1,264 @@
+#include "filter/writer/text_composer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "filter/data/xml_names.h"
+#include "filter/instance.h"
+#include "filter/services/charsets.h"
+#include "filter/writer/cuts.h"
+#include "filter/writer/escapes.h"
+#include "filter/writer/lines.h"
+#include "filter/writer/output.h"
+#include "filter/writer/tags.h"
+
+namespace pagewright {
+namespace {
+
+constexpr char32_t kLastSixteenBitCode = 0xFFFF;
+constexpr char32_t kLastByteCode = 0xFF;
+
+struct Character {
+  std::u16string_view units;  ///< In the text.
+  char32_t source = 0;
+  char32_t code = 0;  ///< In the output's charset.
+};
+
+class TextComposer {
+ public:
+  TextComposer(TextRole role, HTMLINSTANCE& instance)
+      : instance_(instance),
+        context_(instance.writer.context),
+        charset_(instance.charset),
+        inTag_(role == TextRole::kAttribute),
+        counted_(role == TextRole::kDocument || role == TextRole::kValue),
+        wraps_(role == TextRole::kDocument && !instance.options.compactText &&
+               NewLinesAllowed(instance)),
+        makesName_(!inTag_ && instance.writer.insertFlags.Has(InsertFlag::kXmlName)),
+        partsUnderline_(!inTag_ && context_.wordUnderline && !context_.commentMode),
+        room_(counted_ ? RoomBeforeLimit(instance) : kNoLimit) {}
+
+  Status Write(std::u16string_view text) {
+    const bool copiesRuns = charset_.keepsAscii && !IsSixteenBit(charset_.encoding) &&
+                            room_ == kNoLimit && !context_.commentMode && !makesName_ &&
+                            !partsUnderline_;
+    while (!text.empty()) {
+      Compose(text);
+      if (room_ != kNoLimit) RETURN_IF_FAILED(RespectLimit());
+      if (copiesRuns && !context_.atWhiteSpace && !twoByteMode_) CopyPlainRun(text);
+      if (size_ >= kBlockSize) RETURN_IF_FAILED(Flush());
+    }
+    ShiftFor(u' ');
+    return Flush();
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 4096;
+  static constexpr size_t kLongestCharacter = 64;
+
+  /// Copies characters for as long as none of the rules of `Compose` applies. That leaves the last
+  /// one, which has no next one to look at.
+  void CopyPlainRun(std::u16string_view& text) {
+    if (text.empty() || size_ >= kBlockSize) return;
+    const size_t most = std::min(text.size() - 1, kBlockSize - size_);
+    const size_t lineRoom = wraps_ ? kWrapColumn - std::min(kWrapColumn, context_.column) : most;
+    const char16_t* const from = text.data();
+    char* const to = buffer_ + size_;
+    size_t count = 0;
+    for (; count < most; ++count) {
+      // Spaces come too often and too irregularly for a branch of their own.
+      const char16_t code = from[count];
+      const unsigned needsCare = unsigned{from[count + 1] == u' '} | unsigned{count >= lineRoom};
+      const unsigned plain = kPlainInText[std::min(code, kAsciiEnd)];
+      if (plain <= (unsigned{code == u' '} & needsCare)) break;
+      to[count] = static_cast<char>(code);
+    }
+    if (count == 0) return;
+    context_.atWhiteSpace = !inTag_ && from[count - 1] == u' ';
+    context_.column += count;
+    size_ += count;
+    characters_ += count;
+    text.remove_prefix(count);
+  }
+
+  char16_t Map(char16_t unit) { return charset_.keepsAll ? unit : EUMapChar(unit, instance_); }
+
+  Character Take(std::u16string_view& text) {
+    const std::u16string_view before = text;
+    char32_t source = text.front();
+    if (IsUnicode(charset_.input)) {
+      source = TakeCharacter(text);
+    } else {
+      text.remove_prefix(1);
+    }
+    const char32_t code = source <= kLastSixteenBitCode ? Map(static_cast<char16_t>(source))
+                          : IsUnicode(charset_.output)  ? source
+                                                        : charset_.replacement;
+    return {before.substr(0, before.size() - text.size()), source, code};
+  }
+
+  /// Takes one character off `text` and puts what it becomes into the buffer.
+  void Compose(std::u16string_view& text) {
+    const Character character = Take(text);
+    if (context_.commentMode) {
+      const bool isDash = character.code == u'-';
+      if (std::exchange(context_.afterDash, isDash) && isDash) return;
+    }
+    ++characters_;
+    const bool beginsName = std::exchange(first_, false);
+    if (makesName_ && !(beginsName ? kXmlNameStart : kXmlNameRest).Has(UnicodeOf(character)))
+      return;
+
+    const bool isSpace = character.code == u' ' && !inTag_;
+    const bool afterSpace = std::exchange(context_.atWhiteSpace, isSpace);
+    if (isSpace && afterSpace && instance_.options.compactText) return;
+    if (!isSpace && afterSpace && wraps_ && context_.column > kWrapColumn) Wrap();
+
+    const size_t start = size_;
+    if (isSpace) {
+      // A browser would show a run of spaces as one.
+      PutGap(!text.empty() && Map(text.front()) == u' ' ? NoBreakSpaceEntity(instance_) : " ");
+    } else {
+      PutCharacter(character);
+    }
+    context_.column += size_ - start;
+  }
+
+  char32_t UnicodeOf(const Character& character) {
+    if (IsUnicode(charset_.input)) return character.source;
+    auto unit = static_cast<char16_t>(character.source);
+    instance_.Keep(HtmlExportMapDBText({&unit, 1}, charset_.input, Charset::kUnicode, instance_));
+    return unit;
+  }
+
+  void PutCharacter(const Character& character) {
+    if (character.code == u'\t') return PutGap("\t");
+    if (character.code == kNoBreakCode && instance_.writer.hasNoBreakSpaceAt160) {
+      return PutGap(NoBreakSpaceEntity(instance_));
+    }
+    if (IsUnprintable(character.code)) return PutEscaped(charset_.replacement);
+    if (character.code == charset_.replacement) return PutMissing(character);
+    PutEscaped(character.code);
+  }
+
+  /// Writes what stands for a character that the output's charset lacks.
+  void PutMissing(const Character& character) {
+    const char32_t unicode = UnicodeOf(character);
+    if (unicode == kNoBreakCode) return PutGap(NoBreakSpaceEntity(instance_));
+    if (unicode == charset_.replacement || IsUnprintable(unicode))
+      return PutEscaped(charset_.replacement);
+    if (instance_.Has(Feature::kNumericReferences)) {
+      PutAscii({"&#", ShortText::Number(unicode), ";"});
+    } else if (IsSingleByte(charset_.output) && character.units.size() == 1) {
+      const char16_t fallback = FallbackCharacter(character.units.front(), charset_.input,
+                                                  charset_.output, charset_.replacement);
+      // What the comment's own rule has not seen must not end the comment.
+      PutEscaped(context_.commentMode && fallback == u'-' ? u'_' : fallback);
+    } else {
+      PutEscaped(charset_.replacement);
+    }
+  }
+
+  void PutGap(std::string_view gap) {
+    PutAscii(partsUnderline_ ? Pieces{"</u>", gap, "<u>"} : Pieces{gap});
+  }
+
+  void PutEscaped(char32_t code) {
+    if (IsSingleByte(charset_.output)) code &= kLastByteCode;
+    const std::string_view entity = EntityOf(code);
+    entity.empty() ? PutCode(code) : PutAscii({entity});
+  }
+
+  void PutAscii(Pieces pieces) {
+    for (std::string_view piece : pieces) {
+      for (char code : piece) PutCode(static_cast<unsigned char>(code));
+    }
+  }
+
+  void PutCode(char32_t code) {
+    if (charset_.encoding == Encoding::kBytes) {
+      ShiftFor(static_cast<char16_t>(code));
+      if (code > kLastByteCode) PutByte(code >> 8);
+      PutByte(code);
+    } else if (charset_.encoding == Encoding::kUtf8) {
+      EUUTF8Encode(code);
+    } else if (code > kLastSixteenBitCode) {
+      PutUnit(0xD800 + ((code - 0x10000) >> 10));
+      PutUnit(0xDC00 + (code & 0x3FF));
+    } else {
+      PutUnit(code);
+    }
+  }
+
+  void EUUTF8Encode(char32_t code) {
+    if (code < kAsciiEnd) return PutByte(code);
+    int followers = code < 0x800 ? 1 : code <= kLastSixteenBitCode ? 2 : 3;
+    PutByte(0xFF80U >> followers | code >> 6 * followers);
+    while (followers-- > 0) PutByte(0x80 | (code >> 6 * followers & 0x3F));
+  }
+
+  void PutUnit(char32_t unit) {
+    const bool highFirst = charset_.encoding == Encoding::kBigEndian;
+    PutByte(highFirst ? unit >> 8 : unit);
+    PutByte(highFirst ? unit : unit >> 8);
+  }
+
+  void PutByte(char32_t low) { buffer_[size_++] = static_cast<char>(low & kLastByteCode); }
+
+  void ShiftFor(char16_t code) {
+    if (charset_.output != Charset::kIso2022Jp) return;
+    for (char byte : HtmlExportJISEscapeSequence(code, twoByteMode_)) PutByte(byte);
+  }
+
+  void Wrap() {
+    PutAscii({instance_.writer.lineEnder});
+    for (uint32_t spaces = 0; spaces < context_.indent; ++spaces) {
+      if (size_ >= kBlockSize) Flush();
+      PutCode(u' ');
+    }
+    context_.column = 0;
+  }
+
+  /// Notes that the text may be cut behind the last character, or has it cut because of that one.
+  Status RespectLimit() {
+    const INSERTSTATE& insert = instance_.writer.insert;
+    // A part has to be readable by itself.
+    if (MayBeCut(insert)) ShiftFor(u' ');
+    const bool isAllSoFar = insert.progress.characters + characters_ == 1;
+    if (size_ <= room_ || isAllSoFar) {
+      RecordBreak(context_.atWhiteSpace ? BreakKind::kWord : BreakKind::kCharacter, instance_,
+                  {.bytes = size_, .characters = characters_, .contents = 1});
+    }
+    return size_ <= room_ ? Status::kOk : Flush();
+  }
+
+  Status Flush() {
+    const uint64_t characters = std::exchange(characters_, 0);
+    if (size_ == 0) return WriterStatus(instance_);
+    const Status status =
+        HtmlExportIOWrite({buffer_, std::exchange(size_, 0)}, counted_ ? characters : 0, instance_);
+    if (room_ != kNoLimit) room_ = RoomBeforeLimit(instance_);
+    return status;
+  }
+
+  HTMLINSTANCE& instance_;
+  ContextState& context_;
+  const CharsetState& charset_;
+  const bool inTag_, counted_, wraps_, makesName_, partsUnderline_;
+  uint64_t room_;
+
+  bool first_ = true;
+  bool twoByteMode_ = false;
+  uint64_t characters_ = 0;
+  size_t size_ = 0;
+  char buffer_[kBlockSize + kLongestCharacter];
+};
+
+}  // namespace
+
+Status ComposeText(std::u16string_view text, TextRole role, HTMLINSTANCE& instance) {
+  if (instance.charset.map == nullptr) return Status::kNoCharacterMap;
+  return TextComposer(role, instance).Write(text);
+}
+
+}  // namespace pagewright

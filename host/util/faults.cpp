@@ -1,0 +1,19 @@
+#include "host/util/faults.h"
+
+namespace pagewright::host {
+
+PlannedFault::PlannedFault(Fault fault, uint64_t nth) : fault_(fault), remaining_(nth) {
+  planned = this;
+}
+
+PlannedFault::~PlannedFault() { planned = nullptr; }
+
+bool PlannedFault::happened() const { return happened_; }
+
+bool PlannedFault::Strikes(Fault fault) {
+  if (fault != fault_ || happened_) return false;
+  happened_ = remaining_-- == 0;
+  return happened_;
+}
+
+}  // namespace pagewright::host

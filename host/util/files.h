@@ -1,0 +1,65 @@
+// The host's file objects: on disk, in memory, and borrowed from the application.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "framework/export.h"
+#include "framework/file.h"
+#include "framework/status.h"
+
+namespace pagewright::host {
+
+/// The first failure among the files of an export. They share it, as they may outlive the export.
+class FailureLog {
+ public:
+  Status first() const { return first_; }
+  /// Gives `status` back.
+  Status Keep(Status status) {
+    if (!Failed(first_)) first_ = status;
+    return status;
+  }
+
+ private:
+  Status first_ = Status::kOk;
+};
+using SharedFailureLog = std::shared_ptr<FailureLog>;
+
+/// A file that answers for its name from the specification it was opened by.
+class NamedFile : public IOFILE {
+ public:
+  explicit NamedFile(FileSpec spec) : spec_(std::move(spec)) {}
+
+  std::u16string Name() const final;
+  FileSpec Path() const final { return spec_; }
+  FileSpec Relative(std::u16string_view name) const final;
+
+ protected:
+  /// Where a seek leads; negative when that is before the start.
+  int64_t SeekTarget(SeekFrom from, int64_t offset, int64_t size) const;
+
+ private:
+  FileSpec spec_;
+};
+
+/// The path as the file system takes it. Empty when `spec` has none.
+std::string NarrowPath(const FileSpec& spec);
+
+/// Opens only ordinary files, which end and never block.
+Status OpenDiskFile(const FileSpec& spec, FileHandle& file);
+Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
+                      FileHandle& file);
+
+/// Reads `spec.memory`. With a path for a specification it is empty, and good for its name.
+FileHandle MemoryFile(FileSpec spec);
+
+/// Passes everything on to `file`, but leaves it open.
+FileHandle BorrowedFile(IOFILE& file, SharedFailureLog log);
+
+/// The whole of `file` from its start, or `Status::kTooLarge`.
+Status ReadWholeFile(IOFILE& file, size_t limit, std::string& content);
+
+}  // namespace pagewright::host

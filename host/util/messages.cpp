@@ -1,0 +1,111 @@
+// What each status tells the person who ran the conversion.
+#include <algorithm>
+
+#include "framework/utility.h"
+
+namespace pagewright {
+namespace {
+
+struct Message {
+  Status status;
+  std::string_view text;
+};
+
+constexpr Message kMessages[] = {
+    {Status::kOk, "nothing went wrong"},
+    {Status::kCannotStart, "the conversion could not be started"},
+    {Status::kOutOfMemory, "there is not enough memory"},
+    {Status::kBadValue,
+     "an option or an answer of the application has a value that is not allowed"},
+    {Status::kNoSuchFile, "there is no such file"},
+    {Status::kNotOpen, "the document ends something that it never began"},
+    {Status::kNotFound, "the document refers to a part that it does not have"},
+    {Status::kAborted, "the conversion was aborted because the document could not be read on"},
+    {Status::kNoCharacterMap, "the character set is not supported; choose another"},
+    {Status::kNoFreeName, "no name is left for another output file; use an empty folder"},
+    {Status::kNothingThere, "the document has nothing where the template expects something"},
+    {Status::kBufferTooSmall, "a name or text is too long"},
+    {Status::kWriteFailed, "the output could not be written; the disk may be full"},
+    {Status::kNotHandled, "the template asks for text that the application does not supply"},
+    {Status::kNotADocument, "this file cannot be converted"},
+    {Status::kNoFileSpec, "no output file was named"},
+
+    {Status::kReadFailed, "the file cannot be read; it must be an ordinary file"},
+    {Status::kCreateFailed, "the file cannot be created; check its name and its folder"},
+    {Status::kAccessDenied, "permission is denied"},
+    {Status::kFileExists, "a file of that name exists already"},
+    {Status::kPathTooLong, "the path is too long"},
+    {Status::kOutputIsSource, "the output would replace an input; choose another name"},
+    {Status::kUnknownFormat,
+     "this is not an OpenDocument text or spreadsheet, a picture or a ZIP file"},
+    {Status::kDamaged, "the file is damaged or incomplete"},
+    {Status::kEncrypted, "the file is encrypted; save it without a password"},
+    {Status::kTooLarge, "the document is too large to convert"},
+    {Status::kNestedTooDeep, "the document or the template is nested too deeply"},
+    {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
+
+    {Status::kTemplateNotFound, "the template cannot be opened; check its name"},
+    {Status::kNoBuiltInTemplate, "the built-in template cannot be opened; name a template"},
+    {Status::kUnexpectedEnd, "the template ends inside a command or a comment"},
+    {Status::kUnknownElement,
+     "the template names an element that does not exist, or leaves out an index"},
+    {Status::kIncompletePath,
+     "an element path in the template ends at a collection; name a part of a member"},
+    {Status::kBadEndTag, "an end tag in the template is malformed"},
+    {Status::kMissingEquals, "an attribute in the template lacks its equals sign"},
+    {Status::kMissingCloser, "a command in the template lacks its closing brace"},
+    {Status::kIfWithoutElement, "a condition in the template names no element"},
+    {Status::kIncludeWithoutTemplate, "an include command in the template names no template"},
+    {Status::kMissingSectionType, "the template ends where a section type should stand"},
+    {Status::kBadLinkTarget,
+     "a link in the template has a bad element path, or something behind top"},
+    {Status::kBadInsert, "an insert in the template has a missing, unknown or misplaced attribute"},
+    {Status::kBadRepeat, "a repeat in the template has no element, or a bad attribute"},
+    {Status::kUnclosedRepeat, "a repeat in the template is not closed by /repeat"},
+    {Status::kUnclosedIf, "an if in the template is not closed by /if"},
+    {Status::kUnclosedIgnore, "an ignore in the template is not closed by /ignore"},
+    {Status::kNotRepeatable, "a repeat in the template names an element that is no collection"},
+    {Status::kEmptyPath, "an element path in the template is empty"},
+    {Status::kUnmatchedEnd, "the template ends a statement that it never began"},
+    {Status::kUnknownSectionType, "the template names a section type that does not exist"},
+    {Status::kTypeWithoutValue, "the template tests a section's type without giving a value"},
+    {Status::kBadIf, "a condition in the template has an unknown attribute"},
+    {Status::kBadLink,
+     "a link in the template has an unknown attribute, or leads to no part of a section"},
+    {Status::kEmptyLink, "a link in the template names neither an element nor a template"},
+    {Status::kBadNumberPath, "a number in the template has a bad element path"},
+    {Status::kMisplacedElse,
+     "an else in the template stands outside an if, or behind another else"},
+    {Status::kBadCondition, "a condition in the template is neither exists nor notexists"},
+    {Status::kTooManySteps, "an element path in the template is too long"},
+    {Status::kEmptySectionType, "a value in the template is left empty"},
+    {Status::kCustomElement, "the template uses a custom element outside an insert"},
+    {Status::kMisplacedElseIf, "an elseif in the template stands outside an if, or behind an else"},
+    {Status::kMissingStyleSheetLink,
+     "the template must insert pragma.cssfile, because this flavour uses a style sheet"},
+    {Status::kBadAnchor, "an anchor in the template lacks aref or format, or has a bad attribute"},
+    {Status::kEmptyLabel, "a label in the template has no text"},
+    {Status::kRepeatInHeader, "a repeat in the template stands in the header or footer of a unit"},
+    {Status::kUnknownAttribute, "the template names an attribute or an option that does not exist"},
+    {Status::kBadAttributeValue,
+     "an attribute or an option in the template has a value that is not allowed"},
+    {Status::kBadUnit, "a unit, header or footer in the template is misplaced or not closed"},
+    {Status::kTemplateOverLimit, "the template is too large, or makes too much of this document"},
+
+    {Status::kCannotStartFile, "an output file could not be started"},
+    {Status::kBadElementTree, "the parts of the document do not fit together"},
+    {Status::kBadRange, "a part of the document lies outside it"},
+    {Status::kInsertLimit, "the text was cut at its limit"},
+    {Status::kGraphicAborted, "a picture could not be converted; try again without images"},
+    {Status::kNoBreakLocation, "the text has no place to be split; try larger pieces"},
+    {Status::kCellLimit, "a cell was cut at its limit"},
+};
+
+}  // namespace
+
+std::string_view DAGetErrorString(Status status) {
+  const Message* message = std::ranges::find(kMessages, status, &Message::status);
+  return message != std::end(kMessages) ? message->text : "the conversion failed";
+}
+
+}  // namespace pagewright

@@ -1,0 +1,113 @@
+#include <vector>
+
+#include "tests/filter/process/outline.h"
+
+namespace pagewright::test {
+namespace {
+
+using host::ValueFormat;
+using testing::HasSubstr;
+
+/// Its cells hold the letters in reading order, but for those that `empty` names.
+void AddSheet(DocumentBuilder& document, uint32_t rows, uint32_t columns,
+              std::u16string_view empty = {}) {
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(columns));
+  for (char16_t letter = u'a'; letter < u'a' + rows * columns; ++letter) {
+    if ((letter - u'a') % columns == 0) document.SheetRow();
+    document.TextCell();
+    if (empty.find(letter) == empty.npos) document.Text({&letter, 1});
+  }
+}
+
+TEST(Grids, HaveTitlesAndMergedBlocks) {
+  DocumentBuilder document;
+  AddSheet(document, 2, 3, u"bde");
+  document.Merge({0, 1, 0, 1});
+  EXPECT_EQ(Outline(BodyMarkup(document, kCssFlavour), {"tr", "th", "td"}),
+            "<tr><th></th><th>A</th><th>B</th><th>C</th></tr>"
+            "<tr><th>1</th><td colspan=\"2\" rowspan=\"2\">a</td><td>c</td></tr>"
+            "<tr><th>2</th><td>f</td></tr>");
+}
+
+TEST(Grids, AreCutFromTheSheetInEitherOrder) {
+  const std::pair<uint32_t, const char*> kOrders[] = {
+      {0, "AB1ab2d|C1c2f|AB3gh|C3i|"},
+      {1, "AB1ab2d|AB3gh|C1c2f|C3i|"},
+  };
+  for (const auto& [advance, text] : kOrders) {
+    DocumentBuilder document;
+    AddSheet(document, 3, 3, u"e");
+    document.Merge({1, 2, 1, 2});
+    const Output output = Convert(
+        document,
+        {.templateText = "{## repeat element=sections.1.grids}"
+                         "{## insert element=sections.1.grids.current.body}|"
+                         "{## /repeat}",
+         .options = {
+             {Option::kGridRows, 2}, {Option::kGridColumns, 2}, {Option::kGridAdvance, advance}}});
+    EXPECT_EQ(Outline(output.root()), text);
+    EXPECT_EQ(CountOf("span=", output.root()), 0) << "the block is cut to its one cell in the grid";
+  }
+}
+
+TEST(Grids, ShowEmptyCellsAlikeHoweverTheyCome) {
+  const auto markup = [](bool asRun) {
+    DocumentBuilder document;
+    const host::CellFormat shaded =
+        document.AddFormat(HTMLCELLINFO{.shading = SHADING::Solid(Rgb(255, 0, 0))}, {});
+    document.Sheet(u"Sheet", std::vector<host::SheetColumn>(3)).SheetRow();
+    asRun ? document.EmptyCells(2, shaded) : document.TextCell(shaded).TextCell(shaded);
+    document.TextCell().Text(u"a");
+    return BodyMarkup(document, kCssFlavour);
+  };
+  EXPECT_EQ(markup(true), markup(false));
+  EXPECT_EQ(CountOf("#FF0000", markup(true)), 2);
+}
+
+TEST(Grids, KeepACellsFormattingToThatCell) {
+  DocumentBuilder document;
+  const StyleId italic =
+      document.AddStyle({.name = u"Slanted", .characters = Switched(CharAttr::kItalic)});
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(4)).SheetRow();
+  document.TextCell(document.AddFormat(HTMLCELLINFO{}, {}, italic)).Text(u"a");
+  document.ValueCell(1, {}, document.AddFormat(HTMLCELLINFO{}, {}, italic));
+  document.TextCell().Text(u"b");
+  document.ValueCell(-2, {ValueFormat::kFixed, 1, Rgb(255, 0, 0)});
+  document.SheetRow().ValueCell(0.5, {ValueFormat::kPercent});
+  const std::string page = BodyMarkup(document, kFontFlavour);
+  EXPECT_EQ(Outline(page, {"i"}), "ABCD1<i>a</i><i>1</i>b-2.0250%");
+  EXPECT_EQ(CountOf("#FF0000", page), 1);
+}
+
+TEST(Grids, WriteEachFrameOnceInItsCell) {
+  DocumentBuilder document;
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(2)).SheetRow().TextCell().Text(u"a");
+  document.BeginFrame({}).Paragraph(u"b").Paragraph(u"c").EndFrame().TextCell();
+  document.BeginFrame({}).BeginFrame({}).Text(u"d").EndFrame().EndFrame();
+  EXPECT_EQ(Outline(BodyMarkup(document, kCssFlavour), {"td", "br"}),
+            "AB1<td>a<br>b<br>c</td><td>d</td>");
+}
+
+TEST(Grids, ShowADatabaseByItsFields) {
+  DocumentBuilder document;
+  const host::Field fields[] = {{u"Name"}, {u"Price", kTwipsPerInch, {ValueFormat::kFixed, 2}}};
+  document.Database(u"Stock", fields).SheetRow().TextCell().Text(u"Tea").ValueCell(3.5);
+  const std::string page = BodyMarkup(document, kCssFlavour);
+  EXPECT_EQ(Outline(page, {"td"}), "NamePrice1<td>Tea</td><td>3.50</td>");
+  EXPECT_THAT(page, HasSubstr("<table nowrap"));
+}
+
+TEST(Grids, GoOnBehindACellThatWasCut) {
+  DocumentBuilder document;
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(2)).SheetRow().TextCell();
+  document.BeginLink({.url = u"http://a.org/"}).Text(std::u16string(50000, u'a')).EndLink();
+  document.TextCell().Text(u"last");
+  const Output output = Convert(
+      document, {.templateText = "{## insert element=sections.1.grids.1.body truncate=3000}"});
+  EXPECT_EQ(output.status, Status::kOk);
+  EXPECT_LT(output.root().size(), 4000);
+  EXPECT_THAT(Outline(output.root(), {"td", "a"}), testing::EndsWith("</td><td>last</td>"));
+}
+
+}  // namespace
+}  // namespace pagewright::test

@@ -1,0 +1,69 @@
+#include "tests/host/odf/documents.h"
+#include "tests/support/fixtures.h"
+
+namespace pagewright::test {
+namespace {
+
+constexpr size_t kDeep = 100'000;
+
+std::string Nested(std::string_view begin, std::string_view end) {
+  return Repeated(begin, kDeep) + Repeated(end, kDeep);
+}
+
+std::string Package(const std::string& content, const std::string& manifest = "") {
+  return ZipOf({{"content.xml", content}, {"META-INF/manifest.xml", manifest}});
+}
+
+std::string ChainOfStyles() {
+  std::string styles;
+  for (size_t i = 0; i < kDeep; ++i) {
+    styles += Wrapped("style:style", "",
+                      "style:family='paragraph' style:name='s" + std::to_string(i) +
+                          "' style:parent-style-name='s" + std::to_string(i + 1) + "'");
+  }
+  return Wrapped("office:styles", styles);
+}
+
+TEST(OdfHostile, EachFileEndsWithItsStatus) {
+  const std::string fullRows =
+      Wrapped("table:table-row",
+              Wrapped("table:table-cell", P("x"), "table:number-columns-repeated='16384'"),
+              "table:number-rows-repeated='1000000'");
+  const std::string idleRows =
+      Wrapped("table:table-row", Wrapped("table:table-cell", P(Repeated("<text:span/>", kDeep))),
+              "table:number-rows-repeated='100000'");
+  const std::string hugeSpan =
+      Wrapped("table:table-row", "<table:table-cell table:number-columns-spanned='4000000000'/>");
+  const struct {
+    const char* name;
+    std::string file;
+    Status status;
+  } kCases[] = {
+      {"empty text", FlatText(""), Status::kOk},
+      {"no sheets", XmlFile("office:document", Body("office:spreadsheet", "")), Status::kOk},
+      {"other XML", "<html/>", Status::kUnknownFormat},
+      {"presentation", XmlFile("office:document", Body("office:presentation", "")),
+       Status::kUnknownFormat},
+      {"broken XML", FlatText("<text:p>"), Status::kDamaged},
+      {"no content", Package(""), Status::kDamaged},
+      {"encrypted", Package("\x93\x01<\xF7", "<manifest:encryption-data/>"), Status::kEncrypted},
+      {"two billion spaces", FlatText(P("<text:s text:c='2000000000'/>")), Status::kOk},
+      {"deep spans", FlatText(P(Nested("<text:span>", "</text:span>"))), Status::kNestedTooDeep},
+      {"deep lists",
+       FlatText(Nested("<text:list><text:list-item>", "</text:list-item></text:list>")),
+       Status::kNestedTooDeep},
+      {"long chain of styles", FlatText("<text:p text:style-name='s0'>a</text:p>", ChainOfStyles()),
+       Status::kOk},
+      {"full sheet", FlatSheet(fullRows), Status::kTooLarge},
+      {"full table", FlatText(Wrapped("table:table", fullRows)), Status::kTooLarge},
+      {"repeated work that shows nothing", FlatSheet(idleRows), Status::kTooLarge},
+      {"huge span", FlatText(Wrapped("table:table", hugeSpan)), Status::kTooLarge},
+      {"bomb of nodes", FlatText(Repeated("<a/>", 10'000'000)), Status::kTooLarge},
+  };
+  for (const auto& [name, file, status] : kCases) {
+    EXPECT_EQ(ConvertFile("source", file).status, status) << name;
+  }
+}
+
+}  // namespace
+}  // namespace pagewright::test

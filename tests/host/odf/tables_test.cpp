@@ -1,0 +1,126 @@
+#include "tests/host/odf/documents.h"
+
+namespace pagewright::test {
+namespace {
+
+using testing::ContainsRegex;
+
+const std::string kCovered = "<table:covered-table-cell/>";
+
+std::string Cell(const std::string& text, const std::string& attributes = "") {
+  return Wrapped("table:table-cell", text.empty() ? "" : P(text), attributes);
+}
+
+std::string Row(const std::string& cells, const std::string& attributes = "") {
+  return Wrapped("table:table-row", cells, attributes);
+}
+
+std::string Spanned(int columns, int rows) {
+  return "table:number-columns-spanned='" + std::to_string(columns) +
+         "' table:number-rows-spanned='" + std::to_string(rows) + "'";
+}
+
+/// Each row as "/", each cell as "|", its spans as ">2" and "v2", and the text.
+std::string Sketch(const std::string& file) {
+  const std::string page = Read(file).root();
+  std::string marked;
+  for (size_t at = 0; at < page.size(); marked += page[at++]) {
+    if (page[at] != '<') continue;
+    const std::string tag = page.substr(at, page.find('>', at) + 1 - at);
+    if (tag.starts_with("<tr")) marked += "/";
+    if (tag.starts_with("<td") || tag.starts_with("<th")) marked += "|";
+    for (const auto& span : AttributeValues(tag, "td", "colspan")) marked += "&gt;" + span;
+    for (const auto& span : AttributeValues(tag, "td", "rowspan")) marked += "v" + span;
+  }
+  return Printed(marked);
+}
+
+struct GridCase {
+  const char* name;
+  std::string rows, sketch;
+};
+
+TEST(OdfTables, CellsStandInTheirPlaces) {
+  const std::string lastRow = Row(Cell("x") + Cell("y") + Cell("z"));
+  const GridCase kCases[] = {
+      {"spans",
+       Row(Cell("a", Spanned(2, 2)) + kCovered + Cell("b")) + Row(kCovered + kCovered + Cell("c")) +
+           lastRow,
+       "/|>2v2a|b/|c/|x|y|z"},
+      {"covered cells left out",
+       Row(Cell("a", Spanned(2, 2)) + Cell("b")) + Row(Cell("c")) + lastRow, "/|>2v2a|b/|c/|x|y|z"},
+      {"span past the end",
+       "<table:table-column table:number-columns-repeated='3'/>" + lastRow +
+           Row(Cell("a") + Cell("b", Spanned(9, 9))),
+       "/|x|y|z/|a|>2b"},
+      {"header and repeats",
+       Wrapped("table:table-header-rows", Row(Cell("h"))) +
+           Row(Cell("a", "table:number-columns-repeated='2'"), "table:number-rows-repeated='2'"),
+       "/|h|/|a|a/|a|a"},
+      {"nested",
+       Row(Wrapped("table:table-cell", Wrapped("table:table", Row(Cell("a")))) + Cell("b")),
+       "/|/|a|b"},
+      {"no cells", Row(""), ""},
+  };
+  for (const auto& [name, rows, sketch] : kCases) {
+    EXPECT_EQ(Sketch(FlatText(Wrapped("table:table", rows))), sketch) << name;
+  }
+}
+
+TEST(OdfTables, BordersShowThoughTheFirstCellHasNone) {
+  const std::string styles = Wrapped("office:automatic-styles", R"(
+      <style:style style:family='table-cell' style:name='C'>
+        <style:table-cell-properties fo:border-bottom='1pt solid #000000' fo:background-color='#123456'/>
+      </style:style>)");
+  const std::string table =
+      Wrapped("table:table", Row(Cell("a") + Cell("b", "table:style-name='C'")));
+  EXPECT_THAT(Read(FlatText(table, styles)).root(),
+              ContainsRegex("<table[^>]* border=\"[1b].*a.*<td[^>]*#123456"));
+}
+
+TEST(OdfSheets, TheUsedRangeIsShown) {
+  const std::string toTheEdge = Cell("", "table:number-columns-repeated='16380'");
+  const GridCase kCases[] = {
+      {"empty to the end",
+       Row(toTheEdge) + Row(Cell("") + Cell("a") + toTheEdge) +
+           Row(toTheEdge, "table:number-rows-repeated='1048574'"),
+       "/||A|B/|1||/|2||a"},
+      {"stored text",
+       Row(Cell("½", "office:value-type='float' office:value='0.5'") +
+           Cell("", "office:value='7'")),
+       "/||A|B/|1|½|7"},
+      {"repeats",
+       Row(Cell("a", "table:number-columns-repeated='2'"), "table:number-rows-repeated='2'"),
+       "/||A|B/|1|a|a/|2|a|a"},
+      {"merges", Row(Cell("a", Spanned(9, 1)) + kCovered) + Row(Cell("b") + Cell("c")),
+       "/||A|B/|1|>2a/|2|b|c"},
+      {"empty", Row(toTheEdge), ""},
+  };
+  for (const auto& [name, rows, sketch] : kCases)
+    EXPECT_EQ(Sketch(FlatSheet(rows)), sketch) << name;
+}
+
+TEST(OdfSheets, CellsTakeTheStyleOfTheirColumnAndNumbersStandRight) {
+  const std::string styles = Wrapped("office:automatic-styles", R"(
+      <style:style style:family='table-cell' style:name='C'>
+        <style:table-cell-properties fo:background-color='#123456'/>
+        <style:text-properties fo:font-weight='bold'/>
+      </style:style>)");
+  const std::string table = "<table:table-column table:default-cell-style-name='C'/>" +
+                            Row(Wrapped("table:table-cell", P("one") + P("two")) +
+                                Cell("77", "office:value-type='float'"));
+  const std::string page =
+      Read(FlatSheet(table, styles), BodyOnly({{Option::kFlavour, kTagFlavour}})).root();
+  EXPECT_THAT(page, ContainsRegex("<td[^>]*#123456.*<b>one.*<br.*two.*<td[^>]*right.*77"));
+}
+
+TEST(OdfSheets, HiddenRowsAndColumnsAreNotSeen) {
+  const std::string table =
+      "<table:table-column/><table:table-column table:visibility='collapse'/>" +
+      Row(Cell("x") + Cell("y")) + Row(Cell("z"), "table:visibility='filter'");
+  EXPECT_EQ(Printed(Read(FlatSheet(table), BodyOnly({{Option::kFlavour, kTagFlavour}})).root()),
+            "A1x");
+}
+
+}  // namespace
+}  // namespace pagewright::test
