@@ -13,8 +13,6 @@ namespace pagewright {
 
 /// A block of at least `size` bytes, or null. It is released with `std::free`.
 void* UTGlobalAllocFunction(size_t size);
-/// `block` with a new size, or null, and then `block` is as it was.
-void* UTGlobalReAllocFunction(void* block, size_t size);
 
 /// A process-wide lock that its holder may enter again.
 using CriticalSection = std::recursive_mutex;

@@ -54,7 +54,7 @@ Charset MeaningOfGeneric(Charset claimed, HTMLINSTANCE& instance) {
 }
 
 bool FontIsNamed(const HTMLINSTANCE& instance) {
-  return !instance.writer.insertFlags.Has(InsertFlag::kNoTags) &&
+  return !instance.writer.context.markupOff &&
          !instance.flavour.fontFlags().Has(FontFlag::kNoFaces);
 }
 

@@ -45,6 +45,7 @@ void WritePageBreak(HTMLINSTANCE& instance) {
   ContextState& context = instance.writer.context;
   if (instance.writer.insert.limits.buffered) {
     RecordPageBreak(instance);
+    if (instance.para.numberPending) HtmlExportWritePendingTags(instance);
   } else {
     // A paragraph that begins here writes the break in front of itself.
     context.pageBreakPending = true;

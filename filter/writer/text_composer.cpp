@@ -225,11 +225,14 @@ class TextComposer {
     // A part has to be readable by itself.
     if (MayBeCut(insert)) ShiftFor(u' ');
     const bool isAllSoFar = insert.progress.characters + characters_ == 1;
+    const BreakKind kind = context_.atWhiteSpace ? BreakKind::kWord : BreakKind::kCharacter;
     if (size_ <= room_ || isAllSoFar) {
-      RecordBreak(context_.atWhiteSpace ? BreakKind::kWord : BreakKind::kCharacter, instance_,
-                  {.bytes = size_, .characters = characters_, .contents = 1});
+      RecordBreak(kind, instance_, {.bytes = size_, .characters = characters_, .contents = 1});
     }
-    return size_ <= room_ ? Status::kOk : Flush();
+    if (size_ <= room_) return Status::kOk;
+    RETURN_IF_FAILED(Flush());
+    RecordBreak(kind, instance_);
+    return Status::kOk;
   }
 
   Status Flush() {

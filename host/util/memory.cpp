@@ -7,12 +7,10 @@
 
 namespace pagewright {
 
-void* UTGlobalAllocFunction(size_t size) { return UTGlobalReAllocFunction(nullptr, size); }
-
-void* UTGlobalReAllocFunction(void* block, size_t size) {
+void* UTGlobalAllocFunction(size_t size) {
   if (host::MustFail(host::Fault::kAllocation)) return nullptr;
-  // A size of 0 would release the block.
-  return std::realloc(block, std::max<size_t>(size, 1));
+  // A size of 0 may give null, which would pass for a failure.
+  return std::malloc(std::max<size_t>(size, 1));
 }
 
 }  // namespace pagewright

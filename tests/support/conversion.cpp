@@ -117,12 +117,13 @@ std::string BodyMarkup(DocumentBuilder& document, uint32_t flavour,
                        std::map<Option, uint32_t> options) {
   options[Option::kFlavour] = flavour;
   options.emplace(Option::kNoNewlines, 1);
-  Output output =
-      Convert(document, {.templateText = "{## repeat element=sections}"
-                                         "{## insert element=sections.current.body}{## /repeat}",
-                         .options = std::move(options)});
+  Output output = Convert(
+      document, {.templateText = "{## insert element=pragma.cssfile}|{## repeat element=sections}"
+                                 "{## insert element=sections.current.body}{## /repeat}",
+                 .options = std::move(options)});
   EXPECT_EQ(output.status, Status::kOk);
-  return output.files["out.htm"];
+  const std::string& page = output.files["out.htm"];
+  return page.substr(page.find('|') + 1);
 }
 
 }  // namespace test

@@ -62,6 +62,11 @@ Output Convert(const host::Chunks& document, const Settings& settings = {});
 Output Convert(DocumentBuilder& document, const Settings& settings = {});
 Output ConvertFile(const std::string& name, std::string_view bytes, const Settings& settings = {});
 
+/// Direct formatting that switches `attributes` on.
+inline host::CharFormat On(CharAttrs attributes, DocumentBuilder& document) {
+  return document.AddFormat(HTMLCHARFMT{.stated = attributes, .on = attributes});
+}
+
 /// The markup of all section bodies alone, without added line breaks. Fails the test when the
 /// export fails.
 std::string BodyMarkup(DocumentBuilder& document, uint32_t flavour,

@@ -41,6 +41,8 @@ inline host::Chunks Everything() {
   const host::SheetColumn columns[2];
   document.Sheet(u"Heights", columns).SheetRow().TextCell().Text(u"Noon").ValueCell(4.5);
   document.GraphicSection(SectionType::kBitmap, PictureOf(2, 2));
+  // Tab stops get their script only in a document that ends in text.
+  document.TextSection().Paragraph(u"Low water");
   return document.Finish();
 }
 

@@ -33,9 +33,10 @@ void ExpectBothLocksFree() {
 
 class FailureSweep : public testing::TestWithParam<Fault> {
  protected:
-  void Sweep(const std::function<Output()>& convert) {
+  void Sweep(size_t leastFiles, const std::function<Output()>& convert) {
     const Output complete = convert();
     ASSERT_EQ(complete.status, Status::kOk);
+    ASSERT_GE(complete.files.size(), leastFiles);
     ASSERT_EQ(LinkFault(complete.files), "");
     const ptrdiff_t descriptors = OpenDescriptors();
 
@@ -56,13 +57,13 @@ class FailureSweep : public testing::TestWithParam<Fault> {
 
 TEST_P(FailureSweep, OnePage) {
   const Settings settings{.options = {{Option::kTabStops, 1}}};
-  Sweep([&] { return Convert(document_, settings); });
+  Sweep(6, [&] { return Convert(document_, settings); });
 }
 
 TEST_P(FailureSweep, Pieces) {
   const Settings settings{.options = {{Option::kPieceCharacters, 20},
                                       {Option::kOutputCharset, uint32_t(Charset::kIso8859_1)}}};
-  Sweep([&] { return Convert(document_, settings); });
+  Sweep(8, [&] { return Convert(document_, settings); });
 }
 
 TEST_P(FailureSweep, LinkedAndCopiedFiles) {
@@ -76,7 +77,7 @@ TEST_P(FailureSweep, LinkedAndCopiedFiles) {
             "{## insert element=sections.1.bodyorimage}",
         .options = {{Option::kLinkedDocuments, convertOrCopy}},
         .files = {{"wave.png", PngOf(2, 2)}, {"logo.png", PngOf(1, 1)}}};
-    Sweep([&] { return Convert(document, settings); });
+    Sweep(4, [&] { return Convert(document, settings); });
   }
 }
 
@@ -87,7 +88,7 @@ TEST_P(FailureSweep, ArchiveItems) {
                               "<a href=\"{## link element=sections.current.decompressedfile}\">"
                               "{## insert element=sections.current.basename}</a>{## /repeat}"
                               "{## else}{## insert element=sections.1.image}{## /if}"};
-  Sweep([&] { return ConvertFile("all.zip", archive, settings); });
+  Sweep(4, [&] { return ConvertFile("all.zip", archive, settings); });
 }
 
 std::string NameOf(const testing::TestParamInfo<Fault>& fault) {

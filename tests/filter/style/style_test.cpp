@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/conversion.h"
+#include "tests/support/markup.h"
+
+namespace pagewright::test {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr Colour kRed = Rgb(0xFF, 0, 0);
+constexpr HTMLCHARFMT kBold{.stated = CharAttr::kBold, .on = CharAttr::kBold};
+
+DocumentBuilder& ParagraphIn(StyleId style, DocumentBuilder& document) {
+  return document.Paragraph(document.AddFormat(HTMLPARAFMT{.styleId = style}));
+}
+
+std::string SheetOf(DocumentBuilder& document, std::map<Option, uint32_t> options = {}) {
+  options[Option::kNoNewlines] = 1;
+  return Convert(document, {.options = options}).Ending(".css").at(0);
+}
+
+TEST(Characters, ShowAsCssOrAsTags) {
+  using enum CharAttr;
+  const auto on = [](CharAttrs attributes) {
+    return HTMLCHARFMT{.stated = attributes, .on = attributes};
+  };
+  const struct {
+    HTMLCHARFMT format;
+    std::string css, tags;
+  } kCases[] = {
+      {on({kShadow, kItalic}), " font-weight: bold; font-style: italic;", "<b><i>a b</i></b>"},
+      {on({kDoubleUnderline, kStrikeout}), " text-decoration: underline line-through;",
+       "<s><strike><u>a b</u></strike></s>"},
+      {on(kWordUnderline), " text-decoration: underline;", "<u>a</u> <u>b</u>"},
+      {on(kSubscript), " font-size: 7pt; vertical-align: sub;", "<sub>a b</sub>"},
+      {{.stated = kBaseline, .baseline = 60}, " vertical-align: super;", "<sup>a b</sup>"},
+      {on({kSmallCapitals, kCapitals}), " font-variant: small-caps; text-transform: uppercase;",
+       "a b"},
+      {on(kEngraved), " color: #808080;", "<font color=\"#808080\">a b</font>"},
+      {{.stated = {kHeight, kColour}, .height = 179, .colour = kRed},
+       " font-size: 8pt; color: #FF0000;",
+       "<font color=\"#FF0000\" size=\"1\">a b</font>"},
+      {{.stated = {kHeight, kColour, kBackground}, .height = 600},
+       " font-size: 30pt;",
+       "<font size=\"7\">a b</font>"},
+      {{.stated = {kSpacing, kBackground},
+        .spacing = 40,
+        .spacingMode = Spacing::kCondensed,
+        .background = kRed},
+       " background-color: #FF0000; letter-spacing: -2pt;",
+       "a b"},
+      {{.stated = kFace, .face = u"x';}<é"},
+       R"( font-family: 'x\27 ;}\3c \e9 ', 'Arial';)",
+       "<font face=\"x';}&lt;é\">a b</font>"},
+  };
+  for (const auto& test : kCases) {
+    DocumentBuilder document;
+    document.Text(u"a b", document.AddFormat(test.format));
+    EXPECT_EQ(BodyMarkup(document, 34), "<p><span style=\"" + test.css + "\">a b</span></p>");
+    EXPECT_EQ(BodyMarkup(document, 22), "<p>" + test.tags + "</p>");
+  }
+}
+
+TEST(Characters, LoseWhatTheFontFlagsTakeAway) {
+  DocumentBuilder document;
+  document.Text(u"a", document.AddFormat(HTMLCHARFMT{
+                          .stated = {CharAttr::kHeight, CharAttr::kColour, CharAttr::kFace},
+                          .height = 400,
+                          .colour = kRed,
+                          .face = u"Arial"}));
+  EXPECT_EQ(BodyMarkup(document, 23, {{Option::kFontFlags, 5}}),
+            "<p><span style=\" color: #FF0000;\">a</span></p>");
+  EXPECT_EQ(BodyMarkup(document, 22, {{Option::kFontFlags, 2}}),
+            "<p><font size=\"6\" face=\"Arial\">a</font></p>");
+  EXPECT_EQ(BodyMarkup(document, 22, {{Option::kFontFlags, 7}}), "<p>a</p>");
+}
+
+TEST(Characters, ChangeTheirFontWithTheirScript) {
+  static constexpr SCRIPTFONTS kFonts{.asian = {u"Mincho"}, .ascii = {u"Roman"}};
+  DocumentBuilder document;
+  document
+      .Amend({.stated = CharAttr::kFace, .altFont = true, .face = u"Plain", .scriptFonts = &kFonts})
+      .Text(u"a日é");
+  EXPECT_THAT(AttributeValues(BodyMarkup(document, 22), "font", "face"),
+              ElementsAre("Roman", "Mincho", "Plain"));
+}
+
+TEST(Spans, StateOnlyWhatIsNotGivenFurtherOut) {
+  DocumentBuilder document;
+  ParagraphIn(document.AddStyle({.name = u"Loud", .characters = kBold}), document)
+      .Text(u"a", On(CharAttr::kBold, document));
+  HTMLCHARFMT format{.stated = CharAttr::kBold};
+  document.Text(u"b", document.AddFormat(format));
+  format.Switch(CharAttr::kItalic);
+  document.Text(u"c", document.AddFormat(format)).Text(u"d");
+  EXPECT_EQ(
+      BodyMarkup(document, 23),
+      R"(<p class="Loud">a<span class="Loud--Char" style=" font-weight: normal;">b)"
+      R"(<span class="Loud--Char" style=" font-weight: normal; font-style: italic;">c</span></span>d</p>)");
+  EXPECT_EQ(BodyMarkup(document, 22), "<p><b>a</b>b<i>c</i><b>d</b></p>");
+}
+
+TEST(Spans, ForDirectionsDoNotPileUp) {
+  DocumentBuilder document;
+  document.Paragraph(
+      document.AddFormat(HTMLPARAFMT{.stated = ParaAttr::kDirection, .rightToLeft = true}));
+  document.Text(u"a")
+      .Special(SpecialChar::kSpace)
+      .Text(u"b")
+      .Text(u"c", On(CharAttr::kRightToLeft, document))
+      .Paragraph(u"d");
+  EXPECT_EQ(
+      BodyMarkup(document, 23),
+      R"(<p dir="RTL"><span dir="LTR"></span><span dir="LTR">a b</span><span dir="RTL"></span>c</p><p>d</p>)");
+}
+
+TEST(Styles, InheritThroughChainsOfAnyLength) {
+  DocumentBuilder document;
+  StyleId style =
+      document.AddStyle({.name = u"Root",
+                         .paragraph = {.stated = ParaAttr::kSpaceAfter, .spaceAfter = 200},
+                         .characters = kBold});
+  for (int link = 0; link < 40; ++link)
+    style = document.AddStyle({.name = u"Link", .parent = style});
+  ParagraphIn(document.AddStyle({.name = u"Leaf", .parent = style, .headingLevel = 2}), document)
+      .Text(u"a");
+  EXPECT_EQ(BodyMarkup(document, 23), "<h2 class=\"Leaf\">a</h2>");
+  EXPECT_THAT(
+      SheetOf(document),
+      AllOf(EndsWith(
+                ".Leaf{ margin-bottom: 10pt; font-size: 12pt; font-weight: bold; color: #000000;}"),
+            Not(HasSubstr("Root")), Not(HasSubstr("Link"))));
+}
+
+TEST(Styles, GetClassNamesThatAreValidAndTheirOwn) {
+  DocumentBuilder document;
+  for (const char16_t* name : {u"1st-x y", u" z", u"Same", u"same", u"é", u""}) {
+    ParagraphIn(document.AddStyle({.name = name, .characters = kBold}), document).Text(u"a");
+  }
+  ParagraphIn(document.AddStyle({.characters = kBold}), document)
+      .Text(u"a twin of the one without a name");
+  const auto classes = [&](uint32_t simple) {
+    return AttributeValues(BodyMarkup(document, 23, {{Option::kSimpleClassNames, simple}}), "p",
+                           "class");
+  };
+  EXPECT_THAT(classes(0), ElementsAre("1st--x-0020y", "dash0020z", "Same", "same-3", "dash00e9",
+                                      "UnnamedStyle05", "UnnamedStyle05"));
+  EXPECT_THAT(classes(1), ElementsAre("1st-xy", "z", "Same", "same-3", "UnnamedStyle04",
+                                      "UnnamedStyle05", "UnnamedStyle05"));
+  EXPECT_THAT(SheetOf(document), HasSubstr(R"(.\31 st--x-0020y{ font-weight: bold;})"));
+}
+
+TEST(Paragraphs, StateTheirBoxInline) {
+  DocumentBuilder document;
+  const StyleId style = document.AddStyle(
+      {.name = u"Box", .paragraph = {.stated = ParaAttr::kLeftIndent, .leftIndent = 400}});
+  HTMLPARAFMT format{.stated = {ParaAttr::kBorders, ParaAttr::kShading, ParaAttr::kFirstIndent},
+                     .styleId = style,
+                     .firstIndent = -200,
+                     .shading = {ShadingPattern::kHatched}};
+  format.borders.top = {20, kRed, LineStyle::kDouble, 60};
+  format.borders.left = {15, kBlack, LineStyle::kDashDot, 0, 100};
+  document.Paragraph(document.AddFormat(format)).Text(u"a");
+  EXPECT_THAT(AttributeValues(BodyMarkup(document, 23), "p", "style"),
+              ElementsAre(" margin-left: 25pt; border-width: 2pt 0pt 0pt 1pt; border-color: "
+                          "#FF0000 #FFFFFF #FFFFFF #000000;"
+                          " border-style: double none none dashed; padding-top: 3pt; text-indent: "
+                          "-10pt; background-color: #BFBFBF;"));
+}
+
+}  // namespace
+}  // namespace pagewright::test
