@@ -82,7 +82,7 @@ Status HtmlExportIOWrite(std::string_view bytes, uint64_t characters, HTMLINSTAN
   const bool isContent = characters > 0 && !instance.writer.context.commentMode;
   if (isContent) {
     insert.progress.characters += characters;
-    ++insert.progress.contents;
+    insert.progress.contents += characters;
   }
   if (insert.limitedFrom && bytes.size() > RoomBeforeLimit(instance))
     return Truncate(bytes, instance);

@@ -22,7 +22,7 @@ struct Progress {
   uint64_t characters = 0;
   uint64_t imageBytes = 0;
   uint64_t reservedBytes = 0;  ///< For the names and targets that are filled in later.
-  uint64_t contents = 0;       ///< Writes of text and images. No part is without one.
+  uint64_t contents = 0;       ///< Characters and images. No part is without one.
 };
 
 /// A place where the output may be cut.

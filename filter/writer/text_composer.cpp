@@ -227,7 +227,8 @@ class TextComposer {
     const bool isAllSoFar = insert.progress.characters + characters_ == 1;
     const BreakKind kind = context_.atWhiteSpace ? BreakKind::kWord : BreakKind::kCharacter;
     if (size_ <= room_ || isAllSoFar) {
-      RecordBreak(kind, instance_, {.bytes = size_, .characters = characters_, .contents = 1});
+      RecordBreak(kind, instance_,
+                  {.bytes = size_, .characters = characters_, .contents = characters_});
     }
     if (size_ <= room_) return Status::kOk;
     RETURN_IF_FAILED(Flush());
