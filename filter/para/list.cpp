@@ -52,6 +52,8 @@ void WriteKind(HTMLLISTLEVEL& level, uint32_t firstNumber, HTMLINSTANCE& instanc
       !kind.type.empty()) {
     HtmlExportTryTagStr(numbered ? Tag::kNumberType : Tag::kBulletType, kind.type, instance);
   }
+  // The markers stand in the list's padding, which has to be on their side.
+  if (kind.rightToLeft) HtmlExportTryTagStr(Tag::kDirection, "RTL", instance);
   if (numbered && firstNumber != 1 && HtmlExportTryTagNum(Tag::kListStart, firstNumber, instance)) {
     level.prevNumber = firstNumber - 1;
   }
@@ -121,7 +123,8 @@ bool AdjustListLevels(HTMLINSTANCE& instance) {
   HtmlExportListMargins(instance);
   const HTMLLISTSTATE& list = instance.para.list;
   const uint32_t level = instance.para.number.level;
-  const ListKind kind = HtmlExportListTagPlainType(instance.para.number, instance);
+  ListKind kind = HtmlExportListTagPlainType(instance.para.number, instance);
+  kind.rightToLeft = instance.style.paragraph.rightToLeft && instance.Allows(Tag::kDirection);
   if (list.openLevel != level && std::max(list.openLevel, level) == kLoneListLevel)
     HtmlExportListEndLvl(1, instance);
   const bool deeper = list.openLevel != 0 && list.openLevel < level;

@@ -27,6 +27,7 @@ struct ListKind {
   std::string_view type;
   Tag styleValue = Tag::kEmpty;  ///< `Tag::kEmpty` for a level that only holds a deeper one.
   bool plain = false;            ///< Its items are mere lines.
+  bool rightToLeft = false;
 
   bool operator==(const ListKind&) const = default;
 };

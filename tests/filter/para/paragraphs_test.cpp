@@ -70,6 +70,15 @@ TEST_F(Lists, NestAsSiblingsAndStateNumbersThatJump) {
               ElementsAre(" list-style: circle"));
 }
 
+TEST_F(Lists, RunInTheDirectionOfTheirItems) {
+  Item(1).Text(u"a");
+  document_.Paragraph(
+      document_.AddFormat(HTMLPARAFMT{.stated = ParaAttr::kDirection, .rightToLeft = true}),
+      {list_});
+  EXPECT_THAT(BodyMarkup(document_, 23),
+              HasSubstr(R"(</ol><ol style=" list-style: decimal" dir="RTL" start="2">)"));
+}
+
 TEST_F(Lists, GoOnBehindATableAndAreClosedInItsCells) {
   Item(1).Text(u"a").BeginTable().Row().Cell();
   Item(1).Text(u"b").EndTable();
