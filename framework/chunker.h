@@ -446,8 +446,6 @@ const TABLECELLINFO& CUGetCellInfo(HCHUNKER chunker, const TABLEINFO& table, uin
 /// A cell's items, found in constant time. Every cell of a `kCellRun` gives that one item.
 ItemRange CUGetSSCellRange(HCHUNKER chunker, uint32_t section, uint32_t row, uint32_t column);
 std::span<const MERGEDBLOCK> CUGetSSCellMergeInfo(HCHUNKER chunker, uint32_t section);
-/// Whether the continuation cells of a `kCellRun` are written as one run.
-bool CUCellsMaySpill(HCHUNKER chunker, uint32_t section);
 /// 0 for a hidden column and for one that does not exist.
 uint32_t CUGetSSDBCellWidth(HCHUNKER chunker, uint32_t section, uint32_t column);
 /// The column's letters, or the field's name.

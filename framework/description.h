@@ -76,7 +76,6 @@ struct SECTIONRECORD {
 
   uint32_t rows = 0, columns = 0;
   uint32_t rowsPerGrid = 0, columnsPerGrid = 0;
-  bool hasCellFrames = false;
   std::vector<ROWRECORD> rowRecords;  ///< By row; the last rows may have none.
 
   std::vector<NOTERECORD> footnotes, endnotes, annotations;

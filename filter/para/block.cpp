@@ -118,6 +118,7 @@ void EndLastParagraph(HTMLINSTANCE& instance) {
   if (!AnythingIsOpen(instance.para)) return;
   HtmlExportParaShutdown(instance);
   HtmlExportNewLine(instance);
+  EndWord(instance);
 }
 
 void CountEmptyParagraph(HTMLINSTANCE& instance) {

@@ -19,7 +19,6 @@ inline constexpr uint32_t kMaxContentNesting = 64;
 
 enum class ProcessFlag : uint32_t {
   kNoPictures = 0x2,  ///< The section is shown as one image anyway.
-  kNoTables = 0x4,
   kSkipFootnotes = 0x40,
   kSkipEndnotes = 0x80,
   kSkipAnnotations = 0x100,

@@ -75,7 +75,6 @@ Status EndTable(Run& run, HTMLINSTANCE& instance) {
 }  // namespace
 
 Status HtmlProcessHandleBeginTableFunc(Run& run, HTMLINSTANCE& instance) {
-  if (run.flags.Has(ProcessFlag::kNoTables)) return StartParagraph(run, instance);
   RETURN_IF_FAILED(CheckNesting(run, instance));
   const HCHUNKER chunker = instance.session.chunker;
   const std::optional<TABLEINFO> info = CUGetTableInfo(chunker, run.item);

@@ -22,7 +22,8 @@ void HtmlExportEnterContext(HTMLINSTANCE& instance) {
   const bool markupOff = writer.insert.hardLimit != 0 ? !writer.insert.limits.grid
                                                       : writer.insertFlags.Has(InsertFlag::kNoTags);
   writer.context = {.markupOff = markupOff,
-                    .anchorsOff = markupOff || writer.insertFlags.Has(InsertFlag::kNoBookmarks)};
+                    .anchorsOff = markupOff || writer.insertFlags.Has(InsertFlag::kNoBookmarks),
+                    .gapOwed = writer.context.gapOwed};
   writer.anchors = {&instance.memory};
   instance.para = {&instance.memory};
   instance.tables.open.clear();

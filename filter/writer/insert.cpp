@@ -11,6 +11,7 @@ void HtmlExportPrepareForInsert(const InsertLimits& limits, HTMLINSTANCE& instan
   INSERTSTATE& insert = instance.writer.insert;
   insert = {.memory = insert.memory, .limits = limits};
   instance.writer.log.Reset(limits.buffered);
+  instance.writer.context = {};
 
   // The limit is given in characters, which take two bytes in all but the single-byte charsets.
   insert.hardLimit = uint64_t{limits.truncate} * (IsSingleByte(instance.charset.output) ? 1 : 2);

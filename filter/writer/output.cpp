@@ -117,7 +117,6 @@ void BeginSideFile(IOFILE& file, HTMLINSTANCE& instance) {
   HtmlExportPrepareForInsert({}, instance);
   instance.writer.output = &file;
   instance.writer.insertFlags = {};
-  instance.writer.context = {};
   if (instance.charset.output == Charset::kUnicode) {
     // Without the mark a browser would read the file in the encoding of its page.
     instance.charset.encoding = Encoding::kUtf8;

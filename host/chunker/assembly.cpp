@@ -102,7 +102,7 @@ void Assembly::Item(const CHUNKITEM& item) {
   if (kCharacterChanges.Has(item.kind)) return flow().Amend(item);
   GridRows* grid = kCellItems.Has(item.kind) ? BetweenCells() : nullptr;
   if (grid == nullptr) return flow().Add(item);
-  if (item.kind == ItemKind::kCellRun) return grid->SpillingRun(item);
+  if (item.kind == ItemKind::kCellRun) return grid->StatedRun(item);
   grid->BeginCell(item);
   PushFlow(Place::kGridCell).MakeSheetCell({}, kNoId);
 }

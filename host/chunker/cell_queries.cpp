@@ -85,10 +85,6 @@ std::span<const MERGEDBLOCK> CUGetSSCellMergeInfo(HCHUNKER chunker, uint32_t sec
   return GridOf(chunker, section).merges;
 }
 
-bool CUCellsMaySpill(HCHUNKER chunker, uint32_t section) {
-  return GridOf(chunker, section).maySpill;
-}
-
 uint32_t CUGetSSDBCellWidth(HCHUNKER chunker, uint32_t section, uint32_t column) {
   return ColumnOf(chunker, section, column).width;
 }

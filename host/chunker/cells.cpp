@@ -78,9 +78,8 @@ void GridRows::EmptyCells(uint32_t count) {
   }
 }
 
-void GridRows::SpillingRun(const CHUNKITEM& run) {
+void GridRows::StatedRun(const CHUNKITEM& run) {
   if (columns_ == 0) return;
-  grid_.maySpill = true;
   AddRun(run, std::clamp(run.a >> kRunCountShift, 1U, MakeRoom()));
 }
 

@@ -44,8 +44,8 @@ class GridRows {
   void BeginCell(const CHUNKITEM& cell);
   void EndCell();
   void EmptyCells(uint32_t count);
-  /// Adds a `kCellRun` that may spill, cut to its row.
-  void SpillingRun(const CHUNKITEM& run);
+  /// Adds a `kCellRun`, cut to its row.
+  void StatedRun(const CHUNKITEM& run);
   void Merge(const MERGEDBLOCK& block);
   void End();
 

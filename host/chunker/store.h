@@ -82,7 +82,6 @@ struct StoredGrid {
   std::vector<ItemRange> cells;  ///< In reading order.
   std::vector<MERGEDBLOCK> merges;
   ItemId fields = kNoId;
-  bool maySpill = false;
 };
 
 struct StoredSection {

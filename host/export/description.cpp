@@ -238,7 +238,6 @@ void EXDTAddSpreadSheetDimension(EXDTDOCUMENT& description, uint32_t rows, uint3
 void EXDTAddCellFrame(EXDTDOCUMENT& description, const CELLFRAME& frame) {
   if (ROWRECORD* record = RowOfLastSection(description, frame.row)) {
     record->frames.push_back(frame);
-    description.sections.back().hasCellFrames = true;
   }
 }
 

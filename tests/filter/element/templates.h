@@ -14,8 +14,8 @@
 
 namespace pagewright::test {
 
-/// It needs no style sheet, so a template need not link to one.
-inline constexpr uint32_t kPlainFlavour = 21;
+/// It has tables and needs no style sheet, so a template need not link to one.
+inline constexpr uint32_t kPlainFlavour = 20;
 
 inline Output Fill(const host::Chunks& document, std::string templateText, Settings settings = {}) {
   settings.templateText = std::move(templateText);
@@ -27,7 +27,11 @@ inline Output Fill(const host::Chunks& document, std::string templateText, Setti
 
 /// The visible text without its white space.
 inline std::string Letters(std::string_view page) {
+  constexpr std::string_view kNoBreakSpace = "\u00A0";
   std::string text = VisibleText(page);
+  for (size_t at = 0; (at = text.find(kNoBreakSpace, at)) != std::string::npos;) {
+    text.erase(at, kNoBreakSpace.size());
+  }
   std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
   return text;
 }

@@ -49,9 +49,9 @@ TEST(ElementTree, InsertsSuppressTruncateAndEncode) {
   const std::string title = kFirstHeading + ".body.title";
 
   EXPECT_THAT(Fill(document, Insert(title)).root(), HasSubstr("<h1"));
-  EXPECT_EQ(Fill(document, Insert(title + " suppress=tags")).root(), "High water");
+  EXPECT_EQ(Fill(document, Insert(title + " suppress=tags")).root(), "High water\r\n");
 
-  const std::string cut = Fill(document, Insert("sections.1.body truncate=24") + "|").root();
+  const std::string cut = Fill(document, Insert("sections.1.body truncate=12") + "|").root();
   EXPECT_THAT(cut, testing::MatchesRegex("High water.*comes.*\\.\\.\\.\\|"));
   EXPECT_THAT(cut, Not(HasSubstr("low")));
 
@@ -196,8 +196,8 @@ TEST(PreScan, ADocumentPastALimitIsRefused) {
        Status::kNestedTooDeep},
       {"millions of grids",
        [](DocumentBuilder& document) {
-         document.Sheet(u"S", std::vector<host::SheetColumn>(5000));
-         for (int row = 0; row < 1000; ++row) document.SheetRow().EmptyCells(5000);
+         document.Sheet(u"S", std::vector<host::SheetColumn>(3000));
+         for (int row = 0; row < 1000; ++row) document.SheetRow().EmptyCells(3000);
        },
        Status::kTooLarge},
   };

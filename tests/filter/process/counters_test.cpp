@@ -55,9 +55,10 @@ TEST(Counters, GiveTheSameNumbersWhenConvertedAgain) {
   const uint32_t list = AddDecimalList(document, {.levelsShown = 2});
   document.Paragraph({}, {list, 2}).Text(u"a").Paragraph({}, {list}).Text(u"b");
   document.Heading(1, u"H").Paragraph({}, {list, 2}).Text(u"c");
-  const Output output = Convert(document, {.templateText = "{## insert element=sections.1.body}"
-                                                           "{## insert element=sections.1.body}",
-                                           .options = {{Option::kTextNumbers, 1}}});
+  const Output output =
+      ConvertWithFonts(document, {.templateText = "{## insert element=sections.1.body}"
+                                                  "{## insert element=sections.1.body}",
+                                  .options = {{Option::kTextNumbers, 1}}});
   EXPECT_EQ(Outline(output.root()), "1.1.a2.bH2.1.c1.1.a2.bH2.1.c");
 }
 

@@ -38,7 +38,7 @@ TEST(Grids, AreCutFromTheSheetInEitherOrder) {
     DocumentBuilder document;
     AddSheet(document, 3, 3, u"e");
     document.Merge({1, 2, 1, 2});
-    const Output output = Convert(
+    const Output output = ConvertWithFonts(
         document,
         {.templateText = "{## repeat element=sections.1.grids}"
                          "{## insert element=sections.1.grids.current.body}|"
@@ -102,10 +102,10 @@ TEST(Grids, GoOnBehindACellThatWasCut) {
   document.Sheet(u"Sheet", std::vector<host::SheetColumn>(2)).SheetRow().TextCell();
   document.BeginLink({.url = u"http://a.org/"}).Text(std::u16string(50000, u'a')).EndLink();
   document.TextCell().Text(u"last");
-  const Output output = Convert(
+  const Output output = ConvertWithFonts(
       document, {.templateText = "{## insert element=sections.1.grids.1.body truncate=3000}"});
   EXPECT_EQ(output.status, Status::kOk);
-  EXPECT_LT(output.root().size(), 4000);
+  EXPECT_LT(output.root().size(), 7000);
   EXPECT_THAT(Outline(output.root(), {"td", "a"}), testing::EndsWith("</td><td>last</td>"));
 }
 

@@ -45,7 +45,7 @@ TEST(Links, ReachTheBookmarksThatAreOfUse) {
     document.BeginLink({.url = u"#" + std::u16string(test.name)}).Text(u"a").EndLink();
     document.BeginLink({.fragment = test.name}).Text(u"b").EndLink();
     document.Paragraph().Bookmark(test.name, test.generated).Text(u"here");
-    const Output output = Convert(document, {.templateText = kBody});
+    const Output output = ConvertWithFonts(document, {.templateText = kBody});
     EXPECT_THAT(Targets(output.root()), SizeIs(test.links));
     EXPECT_EQ(LinkFault(output.files), "");
   }
@@ -55,10 +55,10 @@ TEST(Notes, AreLinkedOnlyWhenInsertedAndNeverFromThemselves) {
   DocumentBuilder document;
   document.Text(u"a").BeginNote(NoteKind::kFootnote, u"1").Text(u"foot").EndNote();
   document.Text(u"b").BeginNote(NoteKind::kEndnote, u"2").Text(u"end").EndNote();
-  const Output output =
-      Convert(document, {.templateText = std::string(kBody) +
-                                         "|{## insert element=sections.1.footnotes.1.body}"
-                                         "|{## insert element=sections.1.footnotes.1.content}"});
+  const Output output = ConvertWithFonts(
+      document,
+      {.templateText = std::string(kBody) + "|{## insert element=sections.1.footnotes.1.body}"
+                                            "|{## insert element=sections.1.footnotes.1.content}"});
   EXPECT_EQ(Outline(output.root()), "a1b2|1foot|foot");
   EXPECT_THAT(Targets(output.root()), SizeIs(1));
   EXPECT_EQ(LinkFault(output.files), "");
@@ -94,9 +94,10 @@ constexpr char kOtherDocument[] = R"(<?xml version="1.0"?>
 Output ConvertWithLinksTo(std::u16string_view path, uint32_t mode) {
   DocumentBuilder document;
   for (int i = 0; i < 2; ++i) document.BeginLink({.linkedDocument = path}).Text(u"a").EndLink();
-  Output output = Convert(document, {.templateText = kBody,
-                                     .options = {{Option::kLinkedDocuments, mode}},
-                                     .files = {{"other.fodt", kOtherDocument}, {"junk", "?"}}});
+  Output output =
+      ConvertWithFonts(document, {.templateText = kBody,
+                                  .options = {{Option::kLinkedDocuments, mode}},
+                                  .files = {{"other.fodt", kOtherDocument}, {"junk", "?"}}});
   EXPECT_EQ(output.status, Status::kOk);
   EXPECT_EQ(Outline(output.root()), "aa");
   return output;

@@ -19,7 +19,7 @@ TEST(Objects, BecomeImageFilesEvenWhenTheyCannotBeDecoded) {
   sound.alternativeText = u"A \"tide\"";
   DocumentBuilder document;
   document.Embed(sound).Embed(ObjectOf({std::make_shared<std::string>("no picture")}));
-  const Output output = Convert(document, {.templateText = kBody});
+  const Output output = ConvertWithFonts(document, {.templateText = kBody});
   EXPECT_EQ(output.status, Status::kOk);
   EXPECT_THAT(output.Ending(".png"), SizeIs(2));
   EXPECT_THAT(AttributeValues(output.root(), "img", "alt"), ElementsAre("A \"tide\"", "image"));
@@ -42,7 +42,7 @@ TEST(Objects, ThatAreLinkedGoAsTheApplicationSays) {
       static_cast<EULINKINFO*>(record)->flags = {LinkFlag::kBorder, LinkFlag::kSize};
       return Status::kOk;
     };
-    const Output output = Convert(
+    const Output output = ConvertWithFonts(
         document,
         {.templateText = kBody, .files = {{"linked.img", PngOf(8, 4)}}, .callback = answer});
     EXPECT_THAT(output.Ending(".png"), SizeIs(test.files));
@@ -76,8 +76,8 @@ TEST(Objects, GiveWayToTheirReferenceText) {
 TEST(Objects, MakeNoFilesForPlainText) {
   DocumentBuilder document;
   document.Text(u"a").Embed(ObjectOf(PictureOf(8, 4)));
-  const Output output =
-      Convert(document, {.templateText = "{## insert element=sections.1.body suppress=tags}"});
+  const Output output = ConvertWithFonts(
+      document, {.templateText = "{## insert element=sections.1.body suppress=tags}"});
   EXPECT_EQ(Outline(output.root()), "a");
   EXPECT_THAT(output.Ending(".png"), IsEmpty());
 }
@@ -89,12 +89,12 @@ TEST(Slides, BecomeOneImageEach) {
   const host::Chunks slides = document.Finish();
   const char* kImages =
       "{## insert element=sections.1.image}{## insert element=sections.2.image width=10}";
-  const Output output = Convert(slides, {.templateText = kImages});
+  const Output output = ConvertWithFonts(slides, {.templateText = kImages});
   EXPECT_THAT(AttributeValues(output.root(), "img", "width"), ElementsAre("40", "10"));
   EXPECT_EQ(LinkFault(output.files), "");
 
-  const Output without =
-      Convert(slides, {.templateText = kImages, .options = {{Option::kGraphicType, kNoImages}}});
+  const Output without = ConvertWithFonts(
+      slides, {.templateText = kImages, .options = {{Option::kGraphicType, kNoImages}}});
   EXPECT_EQ(without.status, Status::kOk);
   EXPECT_EQ(CountOf("<img", without.root()), 0);
 }

@@ -54,6 +54,13 @@ inline std::string TextOf(DocumentBuilder& document, uint32_t flavour = kCssFlav
   return Outline(BodyMarkup(document, flavour, {{Option::kTextNumbers, 1}}));
 }
 
+/// Converts in a flavour without a style sheet, which the template would have to name.
+template <typename Document>
+Output ConvertWithFonts(Document& document, Settings settings) {
+  settings.options.emplace(Option::kFlavour, kFontFlavour);
+  return Convert(document, settings);
+}
+
 inline size_t CountOf(std::string_view part, std::string_view text) {
   size_t count = 0;
   for (size_t at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;

@@ -104,13 +104,16 @@ TEST(Tables, AreIndentedLikeTheParagraphDirectlyBeforeThem) {
   EXPECT_EQ(CountOf("margin-right: 144pt", BodyMarkup(document, kCssFlavour)), 2);
 }
 
-TEST(Tables, AreClosedWhenTheirInsertIsCut) {
+TEST(Tables, AreLeftWhenTheirInsertIsCut) {
   DocumentBuilder document;
-  document.BeginTable().Row().Cell().BeginTable().Row().Cell().Text(std::u16string(4000, u'a'));
-  const Output output =
-      Convert(document, {.templateText = "{## insert element=sections.1.body truncate=1000}end"});
+  document.BeginTable().Row().Cell().BeginTable().Row().Cell().Text(u"cut in the middle");
+  const Output output = ConvertWithFonts(
+      document,
+      {.templateText =
+           "{## insert element=sections.1.body truncate=9}{## insert element=sections.1.body}"});
   EXPECT_EQ(output.status, Status::kOk);
-  EXPECT_THAT(Outline(output.root(), {"table"}), testing::EndsWith("...</table></table>end"));
+  EXPECT_THAT(Outline(output.root(), {"table"}),
+              testing::EndsWith("...<table><table>cutinthemiddle</table></table>"));
 }
 
 }  // namespace

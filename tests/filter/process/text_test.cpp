@@ -79,8 +79,8 @@ TEST(Paragraphs, AreIndentedByWiderPageMargins) {
 TEST(Text, OfAnArchiveRecordIsItsFormattedField) {
   DocumentBuilder document;
   const host::ArchiveRecord records[] = {{u"a.txt", 1234}};
-  const Output output =
-      Convert(document.Archive(records), {.templateText = "{## insert element=sections.1.size}"});
+  const Output output = ConvertWithFonts(document.Archive(records),
+                                         {.templateText = "{## insert element=sections.1.size}"});
   EXPECT_EQ(Outline(output.root()), "1234");
 }
 

@@ -110,7 +110,7 @@ TEST(Text, IsTruncatedAtACharacterAndStaysSo) {
             "日本...");
 
   DocumentBuilder document;
-  document.Paragraph(u"ab").Paragraph(u"cd&&").Paragraph(u"e");
+  document.Heading(1, u"ab").Paragraph(u"cd&&").Paragraph(u"e");
   EXPECT_EQ(Convert(document, {"{## insert element=sections.1.body truncate=11}", {latin}}).root(),
             "ab cd...");
 }

@@ -77,7 +77,6 @@ TEST(Queries, ASheetsCellsAreFoundByRowAndColumn) {
   EXPECT_FALSE(CUGetSSCellRange(chunker, 1, 0, 28).exists());
   EXPECT_FALSE(CUGetSSCellRange(chunker, 1, 2, 0).exists());
   EXPECT_FALSE(CUGetSSCellRange(chunker, 0, 0, 0).exists());
-  EXPECT_FALSE(CUCellsMaySpill(chunker, 1));
   EXPECT_EQ(CUGetSSDBCellWidth(chunker, 1, 0), 500U);
   EXPECT_EQ(CUGetPropertyString(chunker, CUFindSSDBCellNameId(chunker, 1, 27)).text, u"AB");
 
@@ -94,12 +93,11 @@ TEST(Queries, ASheetsCellsAreFoundByRowAndColumn) {
   EXPECT_EQ(std::pair(merges[0].lastRow, merges[0].lastColumn), std::pair(1U, 27U));
 }
 
-TEST(Queries, AStatedRunIsCutToItsRowAndMaySpill) {
+TEST(Queries, AStatedRunIsCutToItsRow) {
   DocumentBuilder builder;
   builder.Sheet({}, kColumns).TextCell().Item({ItemKind::kCellRun, 99 << 16});
   const Chunks document = builder.Finish();
   EXPECT_EQ(StreamText(document), "{}T~_27$");
-  EXPECT_TRUE(CUCellsMaySpill(document.get(), 0));
 }
 
 TEST(Queries, CanBeMadeToBailOut) {
