@@ -20,7 +20,7 @@ struct Answer {
 
 template <auto kValue>
 constexpr Answer Number(uint16_t id) {
-  return {id, &kStored<kValue>, sizeof kValue};
+  return {id, &kStored<kValue>, sizeof(decltype(kValue))};
 }
 
 /// What the ids and the plain numbers mean is the framework's business.

@@ -219,7 +219,8 @@ class GridWriter {
   Status HtmlProcessCellHandleFrames(ItemRange items, Run& run) {
     ItemRange before = items;
     for (const CELLFRAME& frame :
-         std::ranges::equal_range(frames_, run.cell.column, {}, &CELLFRAME::column)) {
+         std::span(std::ranges::lower_bound(frames_, run.cell.column, {}, &CELLFRAME::column),
+                   std::ranges::upper_bound(frames_, run.cell.column, {}, &CELLFRAME::column))) {
       if (before.exists() && CUCheckForText(chunker_, before, Content::kText) != kNoId) {
         RETURN_IF_FAILED(HtmlExportBreak(BreakType::kLine, instance_));
       }

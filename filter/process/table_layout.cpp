@@ -13,7 +13,7 @@ TableLayout::TableLayout(const TABLEINFO& table, HCHUNKER chunker, Memory* memor
   }
   for (uint32_t row = rows(); row > 1; --row) MergeDown(row - 2);
   std::ranges::sort(edges_);
-  edges_.erase(std::ranges::unique(edges_).begin(), edges_.end());
+  edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
 }
 
 uint32_t TableLayout::CellCount(uint32_t row) const {

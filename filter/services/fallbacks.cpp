@@ -17,7 +17,7 @@ struct Fallbacks {
   }
 };
 
-using std::string_view_literals::operator""sv;
+using namespace std::string_view_literals;
 
 constexpr Fallbacks kQuotes{0x90, u"\0''\"\"\0--"sv};
 constexpr Fallbacks kCodePageQuotes{0x90, u"\0\x91\x92\x93\x94\0\x96\x97"sv};

@@ -1,7 +1,6 @@
 #include "filter/template/resolver.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "filter/element/tree.h"
 #include "filter/instance.h"
@@ -45,10 +44,10 @@ PathBuffer ElementStack::BIResolveElement(const BIELEMENT& path, bool firstPass)
 /// A path whose own repeated index lies no deeper is preferred to one that only passes through.
 const BIELEMENT* ElementStack::BISearchElemStack(Steps before) const {
   const BIELEMENT* passing = nullptr;
-  for (const BIELEMENT& context : std::views::reverse(paths_)) {
-    if (!LeadsThrough(context, before)) continue;
-    if (context.repeatedStep <= before.size()) return &context;
-    if (passing == nullptr) passing = &context;
+  for (auto context = paths_.rbegin(); context != paths_.rend(); ++context) {
+    if (!LeadsThrough(*context, before)) continue;
+    if (context->repeatedStep <= before.size()) return &*context;
+    if (passing == nullptr) passing = &*context;
   }
   return passing;
 }

@@ -1,7 +1,6 @@
 #include "filter/template/splitter.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "filter/instance.h"
@@ -61,8 +60,8 @@ class Cutter {
   }
 
   Status Cut() {
-    for (const output::OpenUnit* unit : std::views::reverse(openUnits_)) {
-      RETURN_IF_FAILED(Repeat(unit->footer));
+    for (auto unit = openUnits_.rbegin(); unit != openUnits_.rend(); ++unit) {
+      RETURN_IF_FAILED(Repeat((*unit)->footer));
     }
     file_.pieces.push_back({&instance_.memory});
     for (const output::OpenUnit* unit : openUnits_) RETURN_IF_FAILED(Repeat(unit->header));

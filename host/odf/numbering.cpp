@@ -46,7 +46,7 @@ constexpr bool IsCounted(NumberKind kind) {
 std::u16string LabelText(std::string_view value) { return Widen(value.substr(0, kMaxLabelBytes)); }
 
 std::u16string Bullet(std::string_view value) {
-  const std::u16string bullet = LabelText(value);
+  std::u16string bullet = LabelText(value);
   if (bullet.empty()) return {kPlainBullet};
   if (bullet[0] < kFirstPrivateUse || bullet[0] > kLastPrivateUse) return bullet;
   for (const auto& [symbol, character] : kSymbolBullets) {

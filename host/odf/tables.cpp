@@ -126,6 +126,7 @@ class Table {
     for (const GridProperties* style : styles) shares += share(style);
     const uint64_t total = style_.width != 0 ? style_.width : reading_.textWidth;
     std::vector<uint32_t> widths;
+    widths.reserve(styles.size());
     for (const GridProperties* style : styles) {
       widths.push_back(style->width != 0 ? style->width : total * share(style) / shares);
     }

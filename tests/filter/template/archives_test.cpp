@@ -41,7 +41,7 @@ TEST(Archives, AnInnerRepeatKeepsTheOrderOfTheOuter) {
       "{## repeat element=sections maxreps=1}{## /repeat}{## insert element=basename}{## /repeat}"
       "{## repeat element=sections sort=fullname}{## link element=fullname template=b.htm top}{## "
       "/repeat}",
-      {.files = {{"b.htm", "{## insert element=fullname}"}}});
+      {.files = {{"b.htm", "{## insert element=fullname suppress=tags}"}}});
   EXPECT_THAT(output.Ending(".htm"), ElementsAre(testing::StartsWith("abc"), "x/b", "y/c", "z/a"));
 }
 

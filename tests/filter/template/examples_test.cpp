@@ -25,18 +25,21 @@ Output ConvertExample(const char* source, const Settings& settings) {
 
 const std::string& Follow(const Output& output, const std::string& page, std::string_view label) {
   const std::string target = TargetOf(page, label);
+  EXPECT_NE(target, "") << label << " in " << page;
   return output.files.at(target.substr(0, target.find('#')));
 }
 
 TEST(Examples, ContentsLeadsToAPageForEachTopHeading) {
-  const Output output = Convert(Almanac(), Example("contents.htm"));
+  const Output output = Convert(Almanac(), Example("contents.htm", {{Option::kNoNewlines, 1}}));
   ExpectSound(output);
   const std::string& tides = Follow(output, output.root(), "Tides");
   EXPECT_THAT(VisibleText(tides), ContainsRegex("High.*Neaps.*Low"));
   EXPECT_EQ(Follow(output, tides, "Next"),
             Follow(output, output.root(), "Winds and other weather"));
   EXPECT_EQ(Follow(output, tides, "Contents"), output.root());
-  EXPECT_THAT(VisibleText(Follow(output, tides, "2")), HasSubstr("dusk"));
+  EXPECT_THAT(VisibleText(Follow(output, output.root(), "Notes")), HasSubstr("dusk"));
+  EXPECT_THAT(AttributeValues(tides, "a", "href"),
+              testing::Contains(testing::StartsWith(TargetOf(output.root(), "Notes") + "#")));
 
   for (const uint32_t characters : {0, 200}) {
     ExpectSound(ConvertExample("tour.fodt",

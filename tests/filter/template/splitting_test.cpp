@@ -56,10 +56,6 @@ TEST(Splitting, RepeatsTheOpenUnitsAtEachCut) {
        Unit("[", EachSection(Unit("(" + number, kBody, ")")), "]"),
        {"aaaaaaa", "bbb"},
        {"[(1aaaaaaa)]", "[(2bbb)]"}},
-      {"a unit that begins at a break is cut like any other",
-       Unit("[", "\n " + EachSection(Unit("(" + number, kBody, ")", "break")), "]"),
-       {"a", "bbbbbbb ccccccc"},
-       {"[(1a)]", "[(2bbbbbbb )]", "[(2ccccccc)]"}},
       {"no piece is blank",
        Unit("[", EachSection("{## graphic}\n{## unit break}" + std::string(kBody) + "{## /unit}"),
             "]"),
@@ -76,6 +72,16 @@ TEST(Splitting, RepeatsTheOpenUnitsAtEachCut) {
     EXPECT_THAT(Render(text, Split(9), Sections(sections)).Ending(".htm"), ElementsAreArray(pieces))
         << what;
   }
+}
+
+TEST(Splitting, CutsAUnitThatBeginsAtABreakLikeAnyOther) {
+  DocumentBuilder document;
+  document.Paragraph(u"a").TextSection().Paragraph(u"bbbbbbbb").Paragraph(u"cccccccc");
+  const std::string section =
+      Unit("({## insert number=sections.current.value}", "{## insert element=body}", ")", "break");
+  EXPECT_THAT(Render(Unit("[", "\n " + EachSection(section), "]"), Split(9), document.Finish())
+                  .Ending(".htm"),
+              ElementsAre("[(1<p>a</p>)]", "[(2<p>bbbbbbbb</p>)]", "[(2<p>cccccccc</p>)]"));
 }
 
 TEST(Splitting, AnchorsLeadThroughThePiecesOfTheirOwnFile) {

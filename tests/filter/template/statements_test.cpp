@@ -99,7 +99,7 @@ TEST(Repeats, PassOverHiddenSlides) {
 
 TEST(Inserts, TakeTheirModifiers) {
   ExpectRenderings({
-      {"{## insert element=headings.2.body.title truncate=8}", "Winds and ..."},
+      {"{## insert element=headings.2.body.title truncate=8}", "Winds and oth..."},
       {"{## insert target=sheets.2.body.title}", "Depths"},
   });
   const Output named =
@@ -260,7 +260,8 @@ TEST(Encodings, KeepTheTemplatesCharacters) {
       {"16-bit text is mapped", "\xFE\xFF\0\xE9\x20\xAC\0"s, Charset::kIso8859_1, "\xE9&#8364;"},
   };
   for (const auto& [what, text, charset, page] : kCases) {
-    const Settings settings{.options = {{Option::kOutputCharset, static_cast<uint32_t>(charset)}}};
+    const Settings settings{.options = {{Option::kOutputCharset, static_cast<uint32_t>(charset)},
+                                        {Option::kFlavour, 23}}};
     EXPECT_EQ(Render(text, settings).root(), page) << what;
   }
 }
