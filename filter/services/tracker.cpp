@@ -32,8 +32,17 @@ void EUBUFLIST::EUfree(void* block) {
 }
 
 void* EUBUFLIST::do_allocate(size_t size, size_t alignment) {
-  if (alignment > alignof(Link)) throw std::bad_alloc();
-  return EUmalloc(size);
+  if (alignment > alignof(Link) || size > kMaxContainerBytes - containerBytes_) {
+    throw std::bad_alloc();
+  }
+  void* block = EUmalloc(size);
+  containerBytes_ += size;
+  return block;
+}
+
+void EUBUFLIST::do_deallocate(void* block, size_t size, size_t) {
+  containerBytes_ -= size;
+  EUfree(block);
 }
 
 }  // namespace pagewright

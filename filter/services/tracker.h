@@ -6,6 +6,10 @@
 
 namespace pagewright {
 
+/// What the containers of one export may hold at a time. Beyond it the export is out of memory,
+/// before the machine is.
+inline constexpr size_t kMaxContainerBytes = size_t{768} << 20;
+
 class EUBUFLIST final : public std::pmr::memory_resource {
  public:
   EUBUFLIST() = default;
@@ -27,10 +31,11 @@ class EUBUFLIST final : public std::pmr::memory_resource {
   };
 
   void* do_allocate(size_t size, size_t alignment) override;
-  void do_deallocate(void* block, size_t, size_t) override { EUfree(block); }
+  void do_deallocate(void* block, size_t size, size_t) override;
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
 
   Link ring_{&ring_, &ring_};
+  size_t containerBytes_ = 0;
 };
 
 }  // namespace pagewright

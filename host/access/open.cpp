@@ -18,6 +18,8 @@ constexpr size_t kMaxSourceBytes = 512 << 20;
 constexpr uint32_t kMaxDocumentDepth = 8;
 /// What converting even the smallest document takes from the allowance.
 constexpr size_t kDocumentCost = 32 << 10;
+/// What each unit of a reading's budget takes from it, as a few bytes can ask for much work.
+constexpr uint64_t kBudgetCost = 2;
 
 OwnedDocument NewDocument(Origin origin) {
   OwnedDocument handle(new Handle);
@@ -51,11 +53,12 @@ void ListArchive(const ZipArchive& archive, DocumentBuilder& builder) {
   builder.Archive(records);
 }
 
-Status ReadZip(std::string bytes, Document& document, DocumentBuilder& builder) {
+Status ReadZip(std::string bytes, Document& document, odf::Budget& budget,
+               DocumentBuilder& builder) {
   std::unique_ptr<ZipArchive> zip;
   RETURN_IF_FAILED(ZipArchive::Open(std::move(bytes), zip));
   const bool isPackage = IsOpenDocumentPackage(*zip);
-  const Status status = isPackage ? ReadOpenDocumentPackage(*zip, builder) : Status::kOk;
+  const Status status = isPackage ? ReadOpenDocumentPackage(*zip, budget, builder) : Status::kOk;
   document.origin.allowance->Spend(zip->inflated());
   if (!isPackage) {
     ListArchive(*zip, builder);
@@ -80,13 +83,17 @@ Status Finish(DocumentBuilder& builder, OwnedDocument opened, OwnedDocument& doc
 Status ReadDocument(std::string bytes, Origin origin, OwnedDocument& document) {
   OwnedDocument opened = NewDocument(std::move(origin));
   DocumentBuilder builder;
+  odf::Budget budget;
+  Status status = Status::kOk;
   if (ZipArchive::HasSignature(bytes)) {
-    RETURN_IF_FAILED(ReadZip(std::move(bytes), *opened->document, builder));
+    status = ReadZip(std::move(bytes), *opened->document, budget, builder);
   } else if (ReadPictureHeader(bytes).type != FileType::kNotIdentified) {
     ReadPicture(std::make_shared<const std::string>(std::move(bytes)), *opened->document, builder);
   } else {
-    RETURN_IF_FAILED(ReadFlatOpenDocument(std::move(bytes), builder));
+    status = ReadFlatOpenDocument(std::move(bytes), budget, builder);
   }
+  opened->document->origin.allowance->Spend(kBudgetCost * budget.spent());
+  RETURN_IF_FAILED(status);
   return Finish(builder, std::move(opened), document);
 }
 

@@ -1,10 +1,10 @@
 #include "host/chunker/draft.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <memory>
 #include <utility>
+
+#include "host/util/large_pages.h"
 
 namespace pagewright::host {
 namespace {
@@ -15,18 +15,6 @@ static_assert(kMaxItems < kFirstDefinitionId / 2);
 
 /// In a sheet of short cells. Room that is never used costs no memory.
 constexpr size_t kCharactersPerItem = 2;
-constexpr size_t kLargePage = 2 << 20;
-
-/// Filling an array page by page costs more than all else in building, so it asks for large ones.
-template <typename Array>
-void ReserveInLargePages(Array& array, size_t count) {
-  array.reserve(count);
-  void* start = array.data();
-  size_t bytes = array.capacity() * sizeof(*array.data());
-  if (std::align(kLargePage, kLargePage, start, bytes) != nullptr) {
-    madvise(start, bytes - bytes % kLargePage, MADV_HUGEPAGE);
-  }
-}
 
 template <typename Function>
 void ForEachItemId(Chunker& store, Function visit) {

@@ -7,6 +7,10 @@
 namespace pagewright {
 namespace {
 
+/// An export, with all that serve it, may write this many times its allowance: a gigabyte for the
+/// smallest source, whatever that repeats.
+constexpr uint64_t kOutputPerAllowance = 4;
+
 host::Export& AsExport(HEXPORT handle) { return static_cast<host::Export&>(*handle); }
 
 bool IsPictureType(FileType type) {
@@ -41,8 +45,9 @@ Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
   if (request.parent != nullptr) {
     opened->failures = AsExport(request.parent).failures;
   } else {
-    opened->failures = std::make_shared<host::FailureLog>();
-    opened->document->origin.allowance->Renew();
+    host::Allowance& allowance = *opened->document->origin.allowance;
+    allowance.Renew();
+    opened->failures = std::make_shared<host::FailureLog>(kOutputPerAllowance * allowance.left());
   }
   RETURN_IF_FAILED(opened->Open(request));
   handle.reset(opened.release());

@@ -16,8 +16,10 @@ constexpr uint32_t kMaxDecodedSide = 1 << 16;
 /// An image that would be larger is scaled down.
 constexpr uint32_t kMaxShownPixels = 16 << 20;
 constexpr uint32_t kMaxShownSide = 1 << 15;
-/// So many pixels, decoded or shown, take a byte from the allowance.
-constexpr uint64_t kPixelsPerByte = 2;
+/// So many decoded pixels take a byte from the allowance.
+constexpr uint64_t kDecodedPixelsPerByte = 2;
+/// A pixel that is shown is resampled and compressed, which takes longer.
+constexpr uint64_t kBytesPerShownPixel = 2;
 
 constexpr int64_t kWholePercent = 100;
 constexpr uint32_t kQuickSizing = 0;
@@ -91,16 +93,16 @@ class GraphicExport final : public Export {
     }
     // A broken installation must not pass for a broken picture, which only gets a placeholder.
     if (Decoder() == nullptr) return failures->Keep(Status::kNoFilter);
-    RETURN_IF_FAILED(PayFor(header.size));
+    RETURN_IF_FAILED(Pay(header.size.area() / kDecodedPixelsPerByte));
     bitmap_.reset(Decoder()(header.type, *bytes));
     return bitmap_ ? Status::kOk : Status::kDamaged;
   }
 
   /// Running out fails the whole export: no picture from here on could be shown.
-  Status PayFor(PixelSize size) const {
+  Status Pay(uint64_t bytes) const {
     Allowance& allowance = *document->origin.allowance;
     if (allowance.left() == 0) return failures->Keep(Status::kTooLarge);
-    allowance.Spend(size.area() / kPixelsPerByte);
+    allowance.Spend(bytes);
     return Status::kOk;
   }
 
@@ -151,7 +153,7 @@ class GraphicExport final : public Export {
   /// Shrinks the image until it has at most `limit` bytes, or one pixel. 0 is no limit.
   Status EncodeWithin(uint32_t limit, Rendering& rendering, std::string& bytes) const {
     while (true) {
-      RETURN_IF_FAILED(PayFor(rendering.size));
+      RETURN_IF_FAILED(Pay(rendering.size.area() * kBytesPerShownPixel));
       bytes = bitmap_->Encode(rendering);
       if (bytes.empty()) return Status::kOutOfMemory;
       if (limit == 0 || bytes.size() <= limit || rendering.size.area() == 1) return Status::kOk;

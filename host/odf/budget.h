@@ -38,6 +38,7 @@ class Budget {
     if (!Failed(status_)) status_ = status;
   }
   Status status() const { return status_; }
+  uint64_t spent() const { return kTotal - left_; }
 
  private:
   static constexpr uint64_t kTotal = 64 << 20;

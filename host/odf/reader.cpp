@@ -46,14 +46,15 @@ void ReadText(Element text, const Roots& roots, Reading& reading) {
   ReadHeadersAndFooters(roots.styles, reading);
 }
 
-Status ReadDocument(const Roots& roots, ZipArchive* package, DocumentBuilder& builder) {
+Status ReadDocument(const Roots& roots, ZipArchive* package, Budget& budget,
+                    DocumentBuilder& builder) {
   const Element body = roots.content.Child("office:body"_name);
   if (!body) return Status::kDamaged;
   const Element text = body.Child("office:text"_name);
   const Element spreadsheet = body.Child("office:spreadsheet"_name);
   if (!text && !spreadsheet) return Status::kUnknownFormat;
 
-  Reading reading{builder, package};
+  Reading reading{builder, package, budget};
   for (const Element root : {roots.content, roots.styles}) {
     reading.styles.fonts().Declare(root.Child("office:font-face-decls"_name));
   }
@@ -85,13 +86,13 @@ Status Parse(ZipArchive& package, const PackageFile& file, XmlFile& xml) {
   return bytes.empty() ? Status::kOk : xml.Parse(std::move(bytes), file.maxMemory);
 }
 
-Status ReadPackage(ZipArchive& package, DocumentBuilder& builder) {
+Status ReadPackage(ZipArchive& package, Budget& budget, DocumentBuilder& builder) {
   XmlFile content, styles, meta;
   RETURN_IF_FAILED(Parse(package, kContent, content));
   RETURN_IF_FAILED(Parse(package, kStyles, styles));
   RETURN_IF_FAILED(Parse(package, kMeta, meta));
   builder.ReserveText(content.textSize() + styles.textSize() + meta.textSize());
-  return ReadDocument({content.root(), styles.root(), meta.root()}, &package, builder);
+  return ReadDocument({content.root(), styles.root(), meta.root()}, &package, budget, builder);
 }
 
 }  // namespace
@@ -102,15 +103,15 @@ bool IsOpenDocumentPackage(ZipArchive& package) {
   return odf::BytesOf(package, odf::kMediaType).starts_with("application/vnd.oasis.opendocument.");
 }
 
-Status ReadOpenDocumentPackage(ZipArchive& package, DocumentBuilder& builder) {
-  const Status status = odf::ReadPackage(package, builder);
+Status ReadOpenDocumentPackage(ZipArchive& package, odf::Budget& budget, DocumentBuilder& builder) {
+  const Status status = odf::ReadPackage(package, budget, builder);
   const bool isEncrypted =
       status == Status::kDamaged &&
       odf::BytesOf(package, odf::kManifest).find("encryption-data") != std::string::npos;
   return isEncrypted ? Status::kEncrypted : status;
 }
 
-Status ReadFlatOpenDocument(std::string xml, DocumentBuilder& builder) {
+Status ReadFlatOpenDocument(std::string xml, odf::Budget& budget, DocumentBuilder& builder) {
   using odf::operator""_name;
   const std::string_view opening = std::string_view(xml).substr(0, odf::kFlatOpening);
   if (opening.find(odf::kOfficeNamespace) == std::string_view::npos) return Status::kUnknownFormat;
@@ -120,7 +121,7 @@ Status ReadFlatOpenDocument(std::string xml, DocumentBuilder& builder) {
   const odf::Element root = file.root();
   if (root.name() != "office:document"_name) return Status::kUnknownFormat;
   builder.ReserveText(file.textSize());
-  return odf::ReadDocument({root, root, root}, nullptr, builder);
+  return odf::ReadDocument({root, root, root}, nullptr, budget, builder);
 }
 
 }  // namespace pagewright::host

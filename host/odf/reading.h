@@ -18,8 +18,8 @@ namespace pagewright::host::odf {
 struct Reading {
   DocumentBuilder& builder;
   ZipArchive* package;  ///< Null for a flat file.
+  Budget& budget;
 
-  Budget budget;
   Styles styles{budget};
   Formatting formatting{builder, budget};
   Numbering numbering{styles, builder, budget};

@@ -119,6 +119,7 @@ class DiskFile final : public NamedFile {
 
   Status WriteThrough(std::string_view bytes) {
     if (!Wake()) return Fail();
+    if (log_ && !log_->TakeRoom(bytes.size())) return Fail(Status::kTooLarge);
     while (!bytes.empty()) {
       const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
@@ -140,8 +141,8 @@ class DiskFile final : public NamedFile {
   }
 
   /// A file with a hole in it is of no use, so every later write fails too.
-  Status Fail() {
-    status_ = Status::kWriteFailed;
+  Status Fail(Status reason = Status::kWriteFailed) {
+    status_ = reason;
     DropBuffer();
     return log_ ? log_->Keep(status_) : status_;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +14,20 @@
 
 namespace pagewright::host {
 
-/// The first failure among the files of an export. They share it, as they may outlive the export.
+/// The first failure among the files of an export, and the room that is left for them. They share
+/// it, as they may outlive the export.
 class FailureLog {
  public:
+  /// `room` is how many bytes the files on disk may have together.
+  explicit FailureLog(uint64_t room = UINT64_MAX) : room_(room) {}
+
+  /// False when there is no room for so many more bytes.
+  bool TakeRoom(uint64_t bytes) {
+    if (bytes > room_) return false;
+    room_ -= bytes;
+    return true;
+  }
+
   Status first() const { return first_; }
   /// Gives `status` back.
   Status Keep(Status status) {
@@ -24,6 +36,7 @@ class FailureLog {
   }
 
  private:
+  uint64_t room_;
   Status first_ = Status::kOk;
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;

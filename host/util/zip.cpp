@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "host/util/large_pages.h"
+
 namespace pagewright::host {
 namespace {
 
@@ -88,6 +90,7 @@ Status ZipArchive::Read(size_t index, size_t limit, std::string& content) {
   // One byte of room beyond the entry shows its end without growing.
   size_t room = std::min<uint64_t>(claimed, bytes_.size() * kBestRatio) + 1;
   content.clear();
+  ReserveInLargePages(content, room);
   for (size_t size = 0;; room = std::min(size, limit - size) + 1) {
     content.resize(size + room);
     inflated_ += room;

@@ -23,5 +23,14 @@ TEST(Tracker, ReleasesAtItsEndWhatWasNotReleasedInAnyOrder) {
   EXPECT_THROW(tracker.EUmalloc(SIZE_MAX - 1), std::bad_alloc);
 }
 
+TEST(Tracker, BoundsWhatContainersHoldAtATime) {
+  constexpr size_t kOverHalf = kMaxContainerBytes / 2 + 1;
+  EUBUFLIST tracker;
+  void* first = tracker.allocate(kOverHalf);
+  EXPECT_THROW(static_cast<void>(tracker.allocate(kOverHalf)), std::bad_alloc);
+  tracker.deallocate(first, kOverHalf);
+  EXPECT_NE(tracker.allocate(kOverHalf), nullptr);
+}
+
 }  // namespace
 }  // namespace pagewright

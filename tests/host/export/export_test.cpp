@@ -4,6 +4,7 @@
 
 #include "host/access/handle.h"
 #include "host/access/open.h"
+#include "host/util/files.h"
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
 
@@ -23,6 +24,19 @@ TEST(Export, ReportsAFailureThatTheFilterNeverSaw) {
   EXRunExport(child.get());
   child.reset();
   EXPECT_EQ(EXCloseExport(parent.release()), Status::kWriteFailed);
+}
+
+TEST(Export, FailsWhenItsFilesTogetherOutgrowTheirRoom) {
+  const TemporaryFolder folder;
+  const auto log = std::make_shared<host::FailureLog>(5);
+  for (const Status expected : {Status::kOk, Status::kTooLarge}) {
+    FileHandle file;
+    ASSERT_EQ(host::CreateDiskFile({.path = folder.path() / "a"}, CreateMode::kReplace, log, file),
+              Status::kOk);
+    file->Write("abc");
+    EXPECT_EQ(file->Close(), expected);
+    EXPECT_EQ(log->first(), expected);
+  }
 }
 
 TEST(Export, FailsWhenItsPicturesHaveUsedUpTheAllowance) {

@@ -53,6 +53,8 @@ inline std::string FlatSheet(const std::string& table, const std::string& head =
 inline Settings BodyOnly(std::map<Option, uint32_t> options = {}) {
   options.emplace(Option::kNoNewlines, 1);
   return {.templateText =
+              "{## if element=pragma.cssfile}<link href=\"{## insert element=pragma.cssfile}\" "
+              "/>{## /if}"
               "{## repeat element=sections}{## insert element=sections.current.body}{## /repeat}",
           .options = std::move(options)};
 }

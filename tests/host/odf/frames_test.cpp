@@ -14,7 +14,7 @@ std::string Image(const std::string& url) { return "<draw:image xlink:href='" + 
 host::PixelSize SizeOfOnlyImage(const Output& output) {
   const auto images = output.Ending(".png");
   EXPECT_EQ(images.size(), 1U);
-  return host::ReadPictureHeader(output.files.at(images.at(0))).size;
+  return host::ReadPictureHeader(images.at(0)).size;
 }
 
 TEST(OdfFrames, APictureIsTheAlternativeThatDecodesCroppedAtItsOwnResolution) {

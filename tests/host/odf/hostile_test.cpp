@@ -1,3 +1,5 @@
+#include "host/access/handle.h"
+#include "host/access/open.h"
 #include "tests/host/odf/documents.h"
 #include "tests/support/fixtures.h"
 
@@ -14,12 +16,13 @@ std::string Package(const std::string& content, const std::string& manifest = ""
   return ZipOf({{"content.xml", content}, {"META-INF/manifest.xml", manifest}});
 }
 
-std::string ChainOfStyles() {
+/// The last style is based on the first.
+std::string ChainOfStyles(size_t length) {
   std::string styles;
-  for (size_t i = 0; i < kDeep; ++i) {
+  for (size_t i = 0; i < length; ++i) {
     styles += Wrapped("style:style", "",
                       "style:family='paragraph' style:name='s" + std::to_string(i) +
-                          "' style:parent-style-name='s" + std::to_string(i + 1) + "'");
+                          "' style:parent-style-name='s" + std::to_string((i + 1) % length) + "'");
   }
   return Wrapped("office:styles", styles);
 }
@@ -52,8 +55,18 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
       {"deep lists",
        FlatText(Nested("<text:list><text:list-item>", "</text:list-item></text:list>")),
        Status::kNestedTooDeep},
-      {"long chain of styles", FlatText("<text:p text:style-name='s0'>a</text:p>", ChainOfStyles()),
+      {"deep tables",
+       FlatText(Nested("<table:table><table:table-row><table:table-cell>",
+                       "</table:table-cell></table:table-row></table:table>")),
+       Status::kNestedTooDeep},
+      {"deep frames",
+       FlatText(
+           Nested("<text:p><draw:frame><draw:text-box>", "</draw:text-box></draw:frame></text:p>")),
+       Status::kNestedTooDeep},
+      {"circle of styles", FlatText("<text:p text:style-name='s0'>a</text:p>", ChainOfStyles(2)),
        Status::kOk},
+      {"long chain of styles",
+       FlatText("<text:p text:style-name='s0'>a</text:p>", ChainOfStyles(kDeep)), Status::kOk},
       {"full sheet", FlatSheet(fullRows), Status::kTooLarge},
       {"full table", FlatText(Wrapped("table:table", fullRows)), Status::kTooLarge},
       {"repeated work that shows nothing", FlatSheet(idleRows), Status::kTooLarge},
@@ -63,6 +76,21 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
   for (const auto& [name, file, status] : kCases) {
     EXPECT_EQ(ConvertFile("source", file).status, status) << name;
   }
+}
+
+TEST(OdfHostile, TheItemsOfAnArchiveShareOneAllowanceOfWork) {
+  const std::string cell =
+      Wrapped("table:table-cell", P(Repeated("<text:s text:c='1000'/>", 1000)));
+  const std::string item = FlatText(
+      Wrapped("table:table", Wrapped("table:table-row", cell, "table:number-rows-repeated='2'")));
+  const TemporaryFolder folder;
+  OwnedDocument archive, opened;
+  ASSERT_EQ(host::OpenDocument({.path = folder.Write("a.zip", ZipOf({{"item", item}}))}, archive),
+            Status::kOk);
+  const host::Allowance& allowance = *archive->document->origin.allowance;
+  const size_t before = allowance.left();
+  ASSERT_EQ(DAOpenTreeRecordEx(archive.get(), 0, opened), Status::kOk);
+  EXPECT_GT(before - allowance.left(), 2'000'000U);
 }
 
 }  // namespace

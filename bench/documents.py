@@ -1,0 +1,144 @@
+"""The documents that are measured. Each is the same from run to run."""
+
+import random
+import zipfile
+
+WORDS = """the of and a to in is was that it for on with as at by from they we had not but tide
+harbour morning light water keeper island weather boats returned slowly northern evening, stones.
+remembered lantern across between against nothing, afterwards. channel fishermen's""".split()
+RUNS_IN_PARAGRAPH, WORDS_IN_RUN = 5, 12
+HEADING_EVERY, LIST_EVERY, FOOTNOTE_EVERY, TABLE_EVERY = 20, 50, 100, 200
+NEW_STYLE_EVERY = 20
+LIST_ITEMS, TABLE_ROWS, TABLE_COLUMNS, SHEET_COLUMNS = 3, 4, 3, 20
+EMPHASES = [("**", 'fo:font-weight="bold"'), ("*", 'fo:font-style="italic"')]
+
+OASIS = "urn:oasis:names:tc:opendocument:xmlns"
+NAMESPACES = " ".join(
+    [f'xmlns:{name}="{OASIS}:{name}:1.0"' for name in ("office", "style", "table", "text")]
+    + [f'xmlns:fo="{OASIS}:xsl-fo-compatible:1.0" xmlns:xlink="http://www.w3.org/1999/xlink"'])
+
+
+def element(name, content="", attributes=""):
+    return f"<{name}{' ' if attributes else ''}{attributes}>{content}</{name}>"
+
+
+def paragraph(content):
+    return element("text:p", content)
+
+
+def footnote(number, text):
+    content = element("text:note-citation", number) + element("text:note-body", paragraph(text))
+    return element("text:note", content, f'text:id="n{number}" text:note-class="footnote"')
+
+
+def cell(text, attributes='office:value-type="string"'):
+    return element("table:table-cell", paragraph(text), attributes)
+
+
+def table(rows, columns):
+    head = element("table:table-column", "", f'table:number-columns-repeated="{columns}"')
+    body = "".join(element("table:table-row", "".join(row)) for row in rows)
+    return element("table:table", head + body)
+
+
+def write_package(path, kind, body, styles=""):
+    content = element("office:automatic-styles", styles)
+    content += element("office:body", element(f"office:{kind}", "".join(body)))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        package.writestr("mimetype", f"application/vnd.oasis.opendocument.{kind}",
+                         zipfile.ZIP_STORED)
+        package.writestr("content.xml", element("office:document-content", content, NAMESPACES))
+    return path
+
+
+class Prose(random.Random):
+    def words(self, count):
+        return " ".join(self.choices(WORDS, k=count))
+
+
+def text_style(number):
+    """Bold or italic. Those after the first two have a colour of their own as well."""
+    properties = EMPHASES[number % len(EMPHASES)][1]
+    if number >= len(EMPHASES):
+        properties += f' fo:color="#{number:06x}"'
+    return element("style:style", element("style:text-properties", "", properties),
+                   f'style:name="T{number}" style:family="text"')
+
+
+def book_blocks(paragraphs, styles):
+    """Gives each block of the book twice: as XML and as Markdown."""
+    prose = Prose(0)
+    for number in range(paragraphs):
+        if number % HEADING_EVERY == 0:
+            title = prose.words(4)
+            yield element("text:h", title, 'text:outline-level="1"'), f"# {title}"
+
+        runs = [prose.words(WORDS_IN_RUN) for _ in range(RUNS_IN_PARAGRAPH)]
+        xml, markdown = runs.copy(), runs.copy()
+        stressed, style = prose.randrange(RUNS_IN_PARAGRAPH), number % styles
+        mark = EMPHASES[style % len(EMPHASES)][0]
+        xml[stressed] = element("text:span", runs[stressed], f'text:style-name="T{style}"')
+        markdown[stressed] = mark + runs[stressed] + mark
+        if number % FOOTNOTE_EVERY == 0:
+            note = prose.words(WORDS_IN_RUN)
+            xml.append(footnote(number, note))
+            markdown.append(f"({note})")
+        yield paragraph(" ".join(xml)), " ".join(markdown)
+
+        if number % LIST_EVERY == 0:
+            items = [prose.words(WORDS_IN_RUN) for _ in range(LIST_ITEMS)]
+            content = "".join(element("text:list-item", paragraph(item)) for item in items)
+            yield element("text:list", content), "\n".join(f"- {item}" for item in items)
+        if number % TABLE_EVERY == 0:
+            rows = [[prose.words(2) for _ in range(TABLE_COLUMNS)] for _ in range(TABLE_ROWS)]
+            yield (table([map(cell, row) for row in rows], TABLE_COLUMNS),
+                   "\n".join(" | ".join(row) for row in rows))
+
+
+def book(stem, paragraphs, styles=len(EMPHASES)):
+    """Leaves the same text as Markdown beside the document."""
+    xml, markdown = zip(*book_blocks(paragraphs, styles))
+    stem.with_suffix(".md").write_text("\n\n".join(markdown))
+    return write_package(stem.with_suffix(".odt"), "text", xml,
+                         "".join(map(text_style, range(styles))))
+
+
+def styled_book(stem, paragraphs):
+    """The styles grow with the book: 200,000 paragraphs have 10,000."""
+    return book(stem, paragraphs, styles=paragraphs // NEW_STYLE_EVERY)
+
+
+def cross_references(stem, paragraphs):
+    """Every paragraph has a bookmark, a footnote and a link to a far paragraph."""
+    prose = Prose(0)
+    body = []
+    for number in range(paragraphs):
+        far = (number + paragraphs // 2) % paragraphs
+        body.append(paragraph(
+            element("text:bookmark", "", f'text:name="b{number}"') + prose.words(WORDS_IN_RUN)
+            + footnote(number, prose.words(4))
+            + element("text:a", prose.words(2), f'xlink:href="#b{far}"')))
+    return write_package(stem.with_suffix(".odt"), "text", body)
+
+
+def sheet(stem, rows, merged=False):
+    """Words and numbers in turn."""
+    prose = Prose(0)
+
+    def row():
+        cells = []
+        for _ in range(SHEET_COLUMNS // 2):
+            value = prose.randrange(100_000) / 100
+            cells += [cell(prose.words(1)),
+                      cell(value, f'office:value-type="float" office:value="{value}"')]
+        if merged:
+            cells[:2] = [cell(prose.words(2), 'table:number-columns-spanned="2"'),
+                         element("table:covered-table-cell")]
+        return cells
+
+    body = table((row() for _ in range(rows)), SHEET_COLUMNS)
+    return write_package(stem.with_suffix(".ods"), "spreadsheet", [body])
+
+
+def merged_sheet(stem, rows):
+    return sheet(stem, rows, merged=True)

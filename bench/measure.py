@@ -1,0 +1,108 @@
+"""Times the programs in the folder given, and prints each ratio beside its target."""
+
+import json
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ProcessPoolExecutor
+from pathlib import Path
+from typing import NamedTuple
+
+import documents
+
+RUNS = 5
+GROWTH, GROWTH_TARGET = 10, 12
+SPLIT = ("--split", "5000")
+
+# What makes each document, and its smaller size in paragraphs or rows.
+DOCUMENTS = {
+    "book": (documents.book, 20_000),
+    "book, to 10,000 styles": (documents.styled_book, 20_000),
+    "sheet": (documents.sheet, 5_000),
+    "sheet with merged cells": (documents.merged_sheet, 5_000),
+    "cross-references": (documents.cross_references, 5_000),
+}
+ALSO_SPLIT = ("book", "sheet", "cross-references")
+
+
+class Cost(NamedTuple):
+    ms: float
+    mib: float
+    files_ms: float  # What it takes to do nothing but write the same files.
+
+
+def milliseconds(action):
+    start = time.perf_counter()
+    action()
+    return (time.perf_counter() - start) * 1000
+
+
+def run(command):
+    """Runs the command once, in an empty folder."""
+    with tempfile.TemporaryDirectory() as name:
+        folder = Path(name)
+        with open(folder / "stdout", "wb") as output:
+            ms = milliseconds(lambda: subprocess.run(
+                ["time", "--format=%M", "--output=peak", *command],
+                cwd=folder, stdout=output, check=True))
+        copies = {f"{path}.copy": path.read_bytes() for path in folder.glob("*.htm")}
+        files_ms = milliseconds(lambda: [Path(path).write_bytes(copies[path]) for path in copies])
+        return Cost(ms, int((folder / "peak").read_text()) / 1024, files_ms)
+
+
+def best(*commands):
+    """The least cost of each. They take turns, so that a busy moment falls on all alike."""
+    rounds = [[run(command) for command in commands] for _ in range(RUNS)]
+    return [Cost(*map(min, zip(*costs))) for costs in zip(*rounds)]
+
+
+def write_documents(folder):
+    """Gives each document at its two sizes."""
+    with ProcessPoolExecutor() as pool:
+        jobs = {name: [pool.submit(write, folder / f"{write.__name__}{count}", count)
+                       for count in (size, size * GROWTH)]
+                for name, (write, size) in DOCUMENTS.items()}
+    return {name: [job.result() for job in pair] for name, pair in jobs.items()}
+
+
+def comparisons(programs, sources):
+    """Gives what is compared, the two figures, their unit, and the most that their ratio may be."""
+    def convert(source, *options):
+        return [programs / "pagewright", source, "-o", "out.htm", *options]
+
+    report = subprocess.check_output(
+        [programs / "bench_text_writer", "--benchmark_format=json", "--benchmark_time_unit=us"])
+    times = {row["name"]: row["cpu_time"] for row in json.loads(report)["benchmarks"]}
+    yield "text writer / plain loop", times["TextWriter"], times["PlainLoop"], "us", 4
+
+    source = sources["book"][0]
+    cmark, book, split, sheet = best(["cmark", source.with_suffix(".md")], convert(source),
+                                     convert(source, *SPLIT), convert(sources["sheet"][0]))
+    yield "book / cmark", book.ms, cmark.ms, "ms", 2
+    yield "book / cmark, peak memory", book.mib, cmark.mib, "MiB", 3
+    yield "sheet / cmark", sheet.ms, cmark.ms, "ms", 2.5
+    yield "split book, less its files / book", split.ms - split.files_ms, book.ms, "ms", 2
+
+    cases = [(name, ()) for name in DOCUMENTS] + [(name, SPLIT) for name in ALSO_SPLIT]
+    for name, options in cases:
+        small, large = best(*(convert(source, *options) for source in sources[name]))
+        label = f"{GROWTH} times the {name}{', split' if options else ''}"
+        yield label, large.ms, small.ms, "ms", GROWTH_TARGET
+
+
+def main():
+    all_met = True
+    with tempfile.TemporaryDirectory() as folder:
+        sources = write_documents(Path(folder))
+        print(f"{'':36}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
+        for label, figure, base, unit, target in comparisons(Path(sys.argv[1]).resolve(), sources):
+            met = figure <= target * base
+            all_met &= met
+            print(f"{label:36}{figure:8.0f} {unit:3}{base:8.0f} {unit:3}{figure / base:7.2f}"
+                  f"{target:8}{'' if met else '  missed'}", flush=True)
+    return 0 if all_met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
