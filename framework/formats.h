@@ -297,6 +297,12 @@ enum class StyleKind : uint32_t { kCharacter = 0, kParagraph = 1 };
 /// From `kHeading1` up, the nine heading levels.
 enum class PredefinedStyle : uint32_t { kNone = 0, kHeading1 = 2, kHeading6 = 7, kHeading9 = 10 };
 
+/// From 1; 0 for what is no heading.
+constexpr uint32_t HeadingLevelOf(PredefinedStyle style) {
+  if (style < PredefinedStyle::kHeading1 || style > PredefinedStyle::kHeading9) return 0;
+  return static_cast<uint32_t>(style) - static_cast<uint32_t>(PredefinedStyle::kHeading1) + 1;
+}
+
 struct HTMLSTYLEINFO {
   StyleId id = kNoId;
   StyleId basedOn = kNoId;

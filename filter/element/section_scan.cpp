@@ -19,13 +19,9 @@ constexpr BreakType kTitleEnds[] = {BreakType::kParagraph, BreakType::kCell, Bre
 constexpr BreakType kDrawnTitleEnds[] = {BreakType::kParagraph};
 
 /// From 1; 0 for a style that makes no heading.
-uint32_t HeadingLevelOf(const STYLEENTRY& style) {
-  for (PredefinedStyle kind : {style.info.predefined, style.outlineLevel}) {
-    if (kind >= PredefinedStyle::kHeading1 && kind <= PredefinedStyle::kHeading9) {
-      return static_cast<uint32_t>(kind) - static_cast<uint32_t>(PredefinedStyle::kHeading1) + 1;
-    }
-  }
-  return 0;
+uint32_t OutlineLevelOf(const STYLEENTRY& style) {
+  const uint32_t level = HeadingLevelOf(style.info.predefined);
+  return level != 0 ? level : HeadingLevelOf(style.outlineLevel);
 }
 
 /// Whether the item ends something that began before it, so that no paragraph begins with it.
@@ -134,7 +130,7 @@ class Scanner {
       const ItemId last = CUFindBreakEndId(chunker_, {first, items_.last}, kTitleEnds);
       EXDTSetSectionTitle(description_, before, {first, last});
     }
-    const uint32_t level = mayBeHeading ? HeadingLevelOf(*style) : 0;
+    const uint32_t level = mayBeHeading ? OutlineLevelOf(*style) : 0;
     if (level == 0) return Status::kOk;
     const HeadingSource earlier = std::exchange(elements_.headingSource, HeadingSource::kStyles);
     if (earlier == HeadingSource::kOutlineAsides || earlier == HeadingSource::kOutlineTags) {

@@ -18,10 +18,7 @@ constexpr FileType kFormatsWithInlineSpans[] = {FileType{1557}, FileType{1611}};
 
 uint32_t HeadingLevel(StyleId id, HCHUNKER chunker) {
   const STYLEENTRY* style = id == kNoId ? nullptr : CULoadStyle(chunker, id);
-  if (!style) return 0;
-  const PredefinedStyle type = style->info.predefined;
-  if (type < PredefinedStyle::kHeading1 || type > PredefinedStyle::kHeading9) return 0;
-  return static_cast<uint32_t>(type) - static_cast<uint32_t>(PredefinedStyle::kHeading1) + 1;
+  return style ? HeadingLevelOf(style->info.predefined) : 0;
 }
 
 /// A paragraph that states nothing itself goes on in the formatting of the one before.

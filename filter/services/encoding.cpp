@@ -48,9 +48,6 @@ ByteString PercentEncode(std::string_view text, std::string_view alsoReserved, M
   return encoded;
 }
 
-/// The process's locale must not decide what a keyword is.
-constexpr int LowerAscii(int code) { return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code; }
-
 }  // namespace
 
 size_t HtmlProcessDoCharacterConversion(std::span<char> to, Encoding encoding, TEXTDESC from) {

@@ -49,6 +49,9 @@ WideString EUEncodeURLW(std::u16string_view name, Memory* memory);
 /// Like `EUEncodeURL` for a name without a folder, where a colon or a backslash parts nothing.
 ByteString EncodeFileName(std::string_view name, Memory* memory);
 
+/// The process's locale must not decide what a keyword or a name is.
+constexpr int LowerAscii(int code) { return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code; }
+
 /// 0 when the two are the same but for letter case.
 int EUw2scmpi(std::u16string_view wide, std::string_view narrow);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "filter/instance.h"
+#include "filter/services/encoding.h"
 
 namespace pagewright {
 namespace {
@@ -39,9 +40,7 @@ ByteString HtmlExportValidateStyleName(std::u16string_view styleName, HTMLINSTAN
 
 /// A page without a document type does not tell classes apart by case.
 bool Reserve(ByteString name, StyleTable& table) {
-  std::ranges::transform(name, name.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::ranges::transform(name, name.begin(), LowerAscii);
   ByteString charRule(name, table.memory);
   charRule += "--char";
   if (table.classNames.contains(name) || table.classNames.contains(charRule)) return false;

@@ -19,8 +19,8 @@ constexpr std::string_view kFixedLines[] = {
     "h4 { margin-top: 0pt; margin-bottom: 0pt;}",
     "h5 { margin-top: 0pt; margin-bottom: 0pt;}",
     "h6 { margin-top: 0pt; margin-bottom: 0pt;}",
-    "/* In certain situations, Netscape collapses vertical margins which results in unreadable "
-    "tables. */",
+    ("/* In certain situations, Netscape collapses vertical margins which results in unreadable "
+     "tables. */"),
     "/* Forcing padding into the <p> tag prevents the collapse. */",
     "td p { padding-top: 1pt; padding-bottom: 1pt;}",
     "th p { padding-top: 1pt; padding-bottom: 1pt;}",

@@ -117,7 +117,7 @@ std::u16string_view BIWriteErrorFile(const TemplateSource& source, size_t positi
 void WriteErrorPage(std::u16string_view reportName, HTMLINSTANCE& instance) {
   const WideString name = Escaped(reportName, Spaces::kPlain, &instance.memory);
   PageWriter(*instance.files.root.file, instance)
-      .Write({u"<html>\r\n<head><title>Template Error</title></head>\r\n<body>\r\n"
+      .Write({u"<html>\r\n<head><title>Template Error</title></head>\r\n<body>\r\n",
               u"<p>An error has been detected while parsing a template.<br />\r\nSee <a href=\"",
               name, u"\">", name, u"</a> for details.</p>\r\n</body>\r\n</html>"});
 }

@@ -27,7 +27,7 @@ struct Run {
 
 struct Indents {
   int16_t left = 0, first = 0;
-  auto operator<=>(const Indents&) const = default;
+  auto operator<=>(const Indents&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 /// The formatting of a paragraph or cell, and of its text outside all spans.

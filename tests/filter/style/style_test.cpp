@@ -78,6 +78,13 @@ TEST(Characters, LoseWhatTheFontFlagsTakeAway) {
   EXPECT_EQ(BodyMarkup(document, 22, {{Option::kFontFlags, 2}}),
             "<p><font size=\"6\" face=\"Arial\">a</font></p>");
   EXPECT_EQ(BodyMarkup(document, 22, {{Option::kFontFlags, 7}}), "<p>a</p>");
+
+  const std::string body = "{## insert element=sections.1.body}";
+  EXPECT_EQ(Convert(document, {body + "{## option fontflags=suppress_sizeface}" + body,
+                               {{Option::kFlavour, 22}, {Option::kNoNewlines, 1}}})
+                .root(),
+            R"(<p><font color="#FF0000" size="6" face="Arial">a</font></p>)"
+            R"(<p><font color="#FF0000">a</font></p>)");
 }
 
 TEST(Characters, ChangeTheirFontWithTheirScript) {

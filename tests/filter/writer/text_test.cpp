@@ -77,7 +77,7 @@ TEST(Text, IsEscapedAndReplaced) {
   }
 }
 
-// A byte for a character in both, but only one of them is copied in runs.
+// The writer copies runs; the expected text is made character by character.
 TEST(Text, IsWrappedAlikeWhetherCopiedInRunsOrNot) {
   std::mt19937 random(1);
   std::u16string text;
