@@ -23,8 +23,8 @@ PredefinedStyle HeadingOfLevel(uint32_t level) {
   return PredefinedStyle{heading};
 }
 
-/// The filter gives headings defaults for some attributes before it looks at their ancestors, and
-/// takes no direction from an ancestor. So a style states these itself.
+/// A style states its direction itself, and a heading the attributes for which a filter has
+/// defaults, so that neither depends on how a filter merges ancestors.
 void StateWhatIsNotInherited(const StoredStyle& parent, STYLEENTRY& entry) {
   CharAttrs wanted = CharAttr::kRightToLeft;
   const PredefinedStyle predefined = entry.info.predefined;
