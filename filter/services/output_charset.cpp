@@ -16,15 +16,27 @@ constexpr auto kDocumentOnlyKorean = static_cast<Charset>(0x14EC0000);
 constexpr uint32_t kNeedUnicode[] = {0x17D10000, 0x17D20000, 0x17D30000, 0x17D40000,
                                      0x17D50000, 0x17D60000, 0x17D70000};
 
-Charset AskedCharset(const ExportState& session) {
-  if (const auto option = DAGetOption(session.handle, Option::kOutputCharset)) {
-    return static_cast<Charset>(*option);
-  }
-  switch (session.outputId) {
+Charset DefaultCharset(FileType outputId) {
+  switch (outputId) {
     case FileType::kWml: return Charset::kIso8859_1;
     case FileType::kCompactHtml: return Charset::kShiftJis;
     default: return Charset::kWindows1252;
   }
+}
+
+bool IsNamed(Charset charset) {
+  return std::ranges::find(kCharsetNames, charset, &CHARSETNAME::charset) !=
+         std::end(kCharsetNames);
+}
+
+/// The replacement goes into the text as it is, so it has to be a character that the output shows.
+bool IsWritableReplacement(char16_t code, Charset output) {
+  const bool control = code < u' ' || (code >= 0x7F && code < 0xA0);
+  const bool surrogate = code >= 0xD800 && code < 0xE000;
+  const bool nonCharacter = code == 0xFFFE || code == 0xFFFF;
+  // A single-byte output would take only its low byte.
+  const bool tooWide = IsSingleByte(output) && code > 0xFF;
+  return !control && !surrogate && !nonCharacter && !tooWide;
 }
 
 bool IsMultiByte(Charset charset) {
@@ -37,7 +49,11 @@ Status HtmlExportGetOutputCharset(HTMLINSTANCE& instance) {
   RETURN_IF_FAILED(HtmlPreviewHandleDocumentCharset(instance));
   Charset& document = instance.charset.document;
   Charset& output = instance.charset.output;
-  output = AskedCharset(instance.session);
+  const ExportState& session = instance.session;
+  const auto asked = DAGetOption(session.handle, Option::kOutputCharset);
+  // A page could declare no name for a charset outside the table, nor write it.
+  if (asked && !IsNamed(static_cast<Charset>(*asked))) return Status::kBadValue;
+  output = asked ? static_cast<Charset>(*asked) : DefaultCharset(session.outputId);
 
   if (document == kDocumentOnlyKorean && !IsUnicode(output) && output != kDocumentOnlyKorean) {
     output = Charset::kEucKr;
@@ -45,7 +61,10 @@ Status HtmlExportGetOutputCharset(HTMLINSTANCE& instance) {
     if (std::ranges::count(kNeedUnicode, static_cast<uint32_t>(document)) != 0) {
       document = Charset::kUnicode;
     }
-    output = document;
+    output = IsNamed(document) ? document : DefaultCharset(session.outputId);
+  }
+  if (!IsWritableReplacement(instance.charset.replacement, output)) {
+    instance.charset.replacement = kDefaultReplacement;
   }
   return Status::kOk;
 }

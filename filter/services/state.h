@@ -38,12 +38,15 @@ struct FaceCharset {
   Charset meant = Charset::kUnset;
 };
 
+/// Stands for what the output cannot show, unless the caller names a character of its own.
+inline constexpr char16_t kDefaultReplacement = u'*';
+
 struct CharsetState {
   Memory* memory;
   Charset document = Charset::kGenericAnsi;
   Charset output = Charset::kWindows1252;
   Encoding encoding = Encoding::kBytes;
-  char16_t replacement = u'*';
+  char16_t replacement = kDefaultReplacement;
 
   Charset input = Charset::kUnset;  ///< Of the text to come; unset until there is a map.
   bool keepsAscii = false;          ///< The map leaves the printable ASCII characters as they are.

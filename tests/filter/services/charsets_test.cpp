@@ -25,7 +25,7 @@ TEST(OutputCharset, IsTheAskedOneUnlessThatCannotHoldTheDocument) {
       {Charset{0x14EC0000}, kBig5, u"euc-kr"},
       {Charset{0x14EC0000}, kUtf8, u"UTF-8"},
       {Charset{0x17D30000}, kIso8859_1, u"ISO-10646"},
-      {kUnicode, Charset{0x12340100}, u"windows-1252"},
+      {Charset{0x13A50000}, kIso8859_1, u"windows-1252"},
   };
   for (const auto& [document, asked, name] : kCases) {
     DocumentBuilder source;
@@ -37,6 +37,33 @@ TEST(OutputCharset, IsTheAskedOneUnlessThatCannotHoldTheDocument) {
     EXPECT_EQ(UTWideToUTF8(HtmlExportGetCharsetString(open.instance.charset.output)),
               UTWideToUTF8(name))
         << std::hex << Value(document);
+  }
+}
+
+TEST(OutputCharset, OutsideTheTableIsRefusedBeforeAnythingIsWritten) {
+  for (const uint32_t asked : {0u, 0x12345678u, 0x12340100u, 0x14EC0000u}) {
+    OpenInstance open({.options = {{Option::kOutputCharset, asked}}});
+    EXPECT_EQ(HtmlExportGetOutputCharset(open.instance), Status::kBadValue) << std::hex << asked;
+    EXPECT_EQ(open.RootContent(), "");
+  }
+}
+
+TEST(ReplacementCharacter, IsTheAskedOneOnlyWhereTheOutputCanShowIt) {
+  const struct {
+    uint32_t asked;
+    Charset output;
+    char16_t replacement;
+  } kCases[] = {
+      {'?', kIso8859_1, u'?'},    {0, kIso8859_1, u'*'},      {1, kUtf8, u'*'},
+      {0x7F, kUtf8, u'*'},        {0x85, kWindows1252, u'*'}, {0xD800, kUtf8, u'*'},
+      {0xFFFF, kUtf8, u'*'},      {0xE9, kIso8859_1, u'é'},   {0x100, kIso8859_1, u'*'},
+      {0x2022, kUtf8, u'\u2022'},
+  };
+  for (const auto& [asked, output, replacement] : kCases) {
+    OpenInstance open({.options = {{Option::kOutputCharset, Value(output)},
+                                   {Option::kReplacementCharacter, asked}}});
+    ASSERT_EQ(HtmlExportGetOutputCharset(open.instance), Status::kOk);
+    EXPECT_EQ(open.instance.charset.replacement, replacement) << std::hex << asked;
   }
 }
 
