@@ -51,7 +51,8 @@ void Line::ReadElement(Element element, const Run& run) {
     case "text:reference-mark"_name:
     case "text:reference-mark-start"_name:
       reading_.builder.Bookmark(Widen(element["text:name"_name]));
-      return;
+      // The format leaves these empty, but some programs have put the marked text inside.
+      return ReadContent(element, run);
     case "text:alphabetical-index-mark"_name:
     case "text:user-index-mark"_name: return AddIndexEntry(element["text:string-value"_name]);
     case "text:alphabetical-index-mark-start"_name:

@@ -40,6 +40,10 @@ TEST(OdfText, ShowsTheTextAndNothingElse) {
        "text:index-title-template></text:table-of-content-source><text:index-body>" +
            P("b") + "</text:index-body></text:table-of-content>",
        "b"},
+      {"bookmark around text",
+       P("a<text:bookmark text:name='m'>b</text:bookmark><text:bookmark-start "
+         "text:name='n'>c</text:bookmark-start>d"),
+       "abcd"},
       {"shape", P("a<draw:rect><svg:title>b</svg:title>" + P("c") + "</draw:rect>d"), "adc"},
       {"frame on a page",
        "<draw:frame text:anchor-type='page'><draw:text-box>" + P("a") +
