@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "host/util/large_pages.h"
+#include "host/util/zip_layout.h"
 
 namespace pagewright::host {
 namespace {
@@ -50,6 +51,7 @@ bool ZipArchive::HasSignature(std::string_view bytes) {
 }
 
 Status ZipArchive::Open(std::string bytes, std::unique_ptr<ZipArchive>& archive) {
+  RETURN_IF_FAILED(CheckZipLayout(bytes));
   std::unique_ptr<ZipArchive> opened(new ZipArchive);
   opened->bytes_ = std::move(bytes);
   zip_source_t* source =
