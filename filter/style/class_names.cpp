@@ -55,7 +55,7 @@ ByteString NewClassName(std::u16string_view styleName, HTMLINSTANCE& instance) {
   ByteString name = HtmlExportValidateStyleName(styleName, instance);
   if (name.empty()) {
     name = kUnnamedStyle;
-    AppendHex("%02zX", table.byId.size(), name);
+    AppendHex("%02zX", ++table.generatedNames, name);
   }
   while (!Reserve(ByteString(name, &instance.memory), table))
     AppendHex("-%zX", table.byId.size(), name);

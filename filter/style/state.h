@@ -32,6 +32,7 @@ struct StyleTable {
   std::pmr::unordered_map<StyleId, HTMLSTYLE*> byId{memory};
   std::pmr::unordered_map<ByteString, HTMLSTYLE*> unnamedByContent{memory};
   std::pmr::unordered_set<ByteString> classNames{memory};  ///< In lower case.
+  size_t generatedNames = 0;  ///< Given to styles without a name of their own, from 1.
   std::pmr::set<WideString> mappedFaces{memory};
 };
 

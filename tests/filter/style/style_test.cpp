@@ -156,9 +156,9 @@ TEST(Styles, GetClassNamesThatAreValidAndTheirOwn) {
                            "class");
   };
   EXPECT_THAT(classes(0), ElementsAre("1st--x-0020y", "dash0020z", "Same", "same-3", "dash00e9",
-                                      "UnnamedStyle05", "UnnamedStyle05"));
-  EXPECT_THAT(classes(1), ElementsAre("1st-xy", "z", "Same", "same-3", "UnnamedStyle04",
-                                      "UnnamedStyle05", "UnnamedStyle05"));
+                                      "UnnamedStyle01", "UnnamedStyle01"));
+  EXPECT_THAT(classes(1), ElementsAre("1st-xy", "z", "Same", "same-3", "UnnamedStyle01",
+                                      "UnnamedStyle02", "UnnamedStyle02"));
   EXPECT_THAT(SheetOf(document), HasSubstr(R"(.\31 st--x-0020y{ font-weight: bold;})"));
 }
 
