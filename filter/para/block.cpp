@@ -108,9 +108,10 @@ void HtmlExportParaEnd(ParaEnding ending, HTMLINSTANCE& instance) {
 void HtmlExportParaShutdown(HTMLINSTANCE& instance) {
   HTMLPARASTATE& para = instance.para;
   WriteEmptyItem(instance);
-  para.paraChangePending = para.listParagraph = false;
+  para.paraChangePending = para.listParagraph = para.numberWritten = para.tagsPending = false;
   para.pendingIndent = 0;
-  para.box.reset();
+  // The next block still owes the last one its bottom border and its space after.
+  para.boxEnded = true;
   HtmlExportParaEnd(ParaEnding::kShutdown, instance);
 }
 

@@ -11,6 +11,7 @@
 #include "filter/style/characters.h"
 #include "filter/table/cell.h"
 #include "filter/writer/output.h"
+#include "filter/writer/pending.h"
 
 namespace pagewright {
 namespace {
@@ -55,6 +56,9 @@ void TakeNumber(const HTMLPARAFMT& record, HTMLINSTANCE& instance) {
 
 Status HtmlExportParaInfo(const HTMLPARAFMT& record, HTMLINSTANCE& instance) {
   HTMLPARASTATE& para = instance.para;
+  if (std::exchange(para.tagsPending, false))
+    RETURN_IF_FAILED(HtmlExportWritePendingTags(instance));
+  para.numberWritten = false;
   WriteEmptyItem(instance);
 
   // A slot that another cell spans brings an empty paragraph, which is not the document's.

@@ -48,7 +48,7 @@ void HtmlExportParaBorders(HTMLINSTANCE& instance) {
   const ParagraphBox box{paragraph.borders, paragraph.leftIndent, paragraph.rightIndent,
                          paragraph.firstIndent};
   const std::optional<ParagraphBox> previous = std::exchange(para.box, box);
-  if (previous == box) {
+  if (!std::exchange(para.boxEnded, false) && previous == box) {
     para.pendingSpace += uint64_t{2} * box.borders.between.innerSpacing;
     return;
   }

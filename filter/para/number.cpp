@@ -116,6 +116,7 @@ void HtmlExportOutputNumber(HTMLINSTANCE& instance) {
   std::swap(instance.style.characters, para.number.formatting);
   instance.options.textNumbers ? WriteTextNumber(instance) : WriteListItem(instance);
   std::swap(instance.style.characters, para.number.formatting);
+  para.numberWritten = true;
 }
 
 void WriteEmptyItem(HTMLINSTANCE& instance) {

@@ -75,6 +75,10 @@ struct HTMLPARASTATE {
   bool paraChangePending = false;  ///< It is a plain one, and its block has not been started.
   bool numberPending = false;      ///< It is a list paragraph, and its item has not been started.
   bool listParagraph = false;
+  bool numberWritten = false;  ///< Its number's markup is out.
+  /// The document's own number ended after the number's markup was written, so what is pending
+  /// behind it goes out before the next paragraph is taken in.
+  bool tagsPending = false;
   uint32_t headingLevel = 0;
   Alignment paraAlign = Alignment::kLeft;
   MarginLevels margins;
@@ -89,6 +93,7 @@ struct HTMLPARASTATE {
   // What is open.
   std::optional<uint32_t> blockDepth;
   std::optional<ParagraphBox> box;  ///< Of the last block.
+  bool boxEnded = false;  ///< A table, cell or frame came since, so the next block is a box anew.
   HTMLLISTSTATE list;
 };
 

@@ -115,6 +115,12 @@ Status HandleParagraphEnd(Run& run, HTMLINSTANCE& instance) {
   return StartParagraph(run, instance);
 }
 
+Status HandleNumberEnd(HTMLINSTANCE& instance) {
+  HTMLPARASTATE& para = instance.para;
+  if (para.numberWritten) para.tagsPending = true;
+  return Status::kOk;
+}
+
 Status HandleSpanBegin(Run& run, HTMLINSTANCE& instance) {
   run.inSpan = true;
   if (std::ranges::count(kFormatsWithInlineSpans, DAGetFileId(instance.session.handle)) != 0) {

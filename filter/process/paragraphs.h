@@ -27,6 +27,8 @@ Status StartParagraph(Run& run, HTMLINSTANCE& instance);
 Status ResumeParagraph(Run& run, HTMLINSTANCE& instance);
 
 Status HandleParagraphEnd(Run& run, HTMLINSTANCE& instance);
+/// The end of a number that the document gives as text.
+Status HandleNumberEnd(HTMLINSTANCE& instance);
 Status HandleSpanBegin(Run& run, HTMLINSTANCE& instance);
 
 }  // namespace pagewright

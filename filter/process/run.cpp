@@ -19,6 +19,7 @@ Status HtmlProcessHandleBreakFunc(const CHUNKITEM& item, Run& run, HTMLINSTANCE&
     case BreakType::kRow: return HandleRowEnd(run, instance);
     case BreakType::kCell: return HandleCellEnd(run, instance);
     case BreakType::kLine: return HtmlExportBreak(BreakType::kLine, instance);
+    case BreakType::kNumberEnd: return HandleNumberEnd(instance);
     default: return Status::kOk;
   }
 }

@@ -179,6 +179,10 @@ DocumentBuilder& DocumentBuilder::Special(SpecialChar character) {
   return Item({ItemKind::kSpecial, static_cast<uint32_t>(character)});
 }
 
+DocumentBuilder& DocumentBuilder::NumberEnd() {
+  return Item({ItemKind::kBreak, static_cast<uint32_t>(BreakType::kNumberEnd)});
+}
+
 DocumentBuilder& DocumentBuilder::Bookmark(std::u16string_view name, bool generated) {
   return Do([&] {
     Draft& draft = assembly_->draft;

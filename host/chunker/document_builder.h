@@ -170,6 +170,8 @@ class DocumentBuilder {
   DocumentBuilder& Text(std::u16string_view text);
   DocumentBuilder& Text(std::u16string_view text, CharFormat format);  ///< Then as before.
   DocumentBuilder& Special(SpecialChar character);
+  /// Where a paragraph's number, as the document gives it, ends and its text begins.
+  DocumentBuilder& NumberEnd();
   DocumentBuilder& Bookmark(std::u16string_view name, bool generated = false);
   DocumentBuilder& IndexEntry(std::u16string_view text);
   DocumentBuilder& BeginLink(const Link& link);

@@ -42,6 +42,21 @@ TEST(Paragraphs, TurnNoSpaceIntoAnyAmountOfMarkup) {
   EXPECT_LT(BodyMarkup(document, 22).size(), 2000);
 }
 
+TEST(Paragraphs, OweTheirBottomBorderAcrossATable) {
+  DocumentBuilder document;
+  HTMLPARAFMT boxed{.stated = ParaAttr::kBorders, .spaceAfter = 240};
+  boxed.borders.bottom = {20, kBlack, LineStyle::kThick, 240, 480};
+  const auto format = document.AddFormat(boxed);
+  document.Paragraph(format).Text(u"a").Paragraph(format).Text(u"b");
+  document.BeginTable().Row().Cell().Text(u"t").EndTable();
+  document.Paragraph(format).Text(u"c");
+  // The box ends at the table, whose first block is then apart from it by its bottom border.
+  EXPECT_EQ(BodyMarkup(document, 22),
+            R"(<p>a</p><p>b</p><a name="table01"></a><div align="left"><table width="96">)"
+            R"(<tr valign="top"><td width="100%">&nbsp;<br />&nbsp;<br />t</td></tr></table></div>)"
+            R"(<p>c</p>)");
+}
+
 class Lists : public testing::Test {
  protected:
   DocumentBuilder& Item(uint32_t level, std::optional<uint32_t> number = {}) {
@@ -68,6 +83,15 @@ TEST_F(Lists, NestAsSiblingsAndStateNumbersThatJump) {
       R"(<li>d</li><li value="7"></li></ol><ol type="I"><li>e</li></ol><p>f</p>)");
   EXPECT_THAT(AttributeValues(BodyMarkup(document_, 23), "ul", "style"),
               ElementsAre(" list-style: circle"));
+}
+
+TEST_F(Lists, KeepWhatFollowsTheDocumentsOwnNumberInTheItem) {
+  Item(1).Text(u"a").NumberEnd().Bookmark(u"m").Paragraph(u"b");
+  Item(1).Text(u"c").Bookmark(u"n").Paragraph(u"d");
+  // Only behind a number that ends is what waits written before the next paragraph.
+  EXPECT_EQ(BodyMarkup(document_, 22),
+            R"(<ol type="1"><li>a<a name="01000001"></a></li></ol><p>b</p>)"
+            R"(<ol type="1" start="2"><li>c</li></ol><p><a name="01000002"></a>d</p>)");
 }
 
 TEST_F(Lists, RunInTheDirectionOfTheirItems) {
