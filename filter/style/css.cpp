@@ -7,8 +7,14 @@
 
 namespace pagewright {
 
+bool Declarations::Counted(Tag property) {
+  if (!counting_) return true;
+  if (instance.Allows(property)) ++count_;
+  return false;
+}
+
 bool Declarations::Begin(Tag property) {
-  return HtmlExportTryTag(property, TagForm::kBare, instance);
+  return Counted(property) && HtmlExportTryTag(property, TagForm::kBare, instance);
 }
 
 void Declarations::End() {
@@ -21,11 +27,13 @@ void Declarations::EndLine() {
 }
 
 void Declarations::Points(Tag property, int64_t points) {
-  if (HtmlExportTryTagNum(property, points, instance, ValueForm::kPoints)) EndLine();
+  if (Counted(property) && HtmlExportTryTagNum(property, points, instance, ValueForm::kPoints))
+    EndLine();
 }
 
 void Declarations::Colouring(Tag property, Colour colour) {
-  if (HtmlExportTryTagColor(property, colour, instance, ValueForm::kCss)) EndLine();
+  if (Counted(property) && HtmlExportTryTagColor(property, colour, instance, ValueForm::kCss))
+    EndLine();
 }
 
 void Declarations::Keywords(Tag property, std::initializer_list<Keyword> keywords, Tag otherwise) {
@@ -38,9 +46,9 @@ void Declarations::Keywords(Tag property, std::initializer_list<Keyword> keyword
   End();
 }
 
-void HtmlExportWriteStyleEntry(const HTMLPARAFMT* paragraph, const HTMLCHARFMT* characters,
-                               CssPlace place, HTMLINSTANCE& instance) {
-  Declarations out(place, instance);
+namespace {
+
+void Declare(const HTMLPARAFMT* paragraph, const HTMLCHARFMT* characters, Declarations& out) {
   const bool hasBackground = paragraph != nullptr && DeclareParagraph(*paragraph, out);
   if (characters == nullptr) return;
   HTMLCHARFMT rest = *characters;
@@ -48,15 +56,22 @@ void HtmlExportWriteStyleEntry(const HTMLPARAFMT* paragraph, const HTMLCHARFMT* 
   DeclareCharacters(rest, out);
 }
 
+}  // namespace
+
+void HtmlExportWriteStyleEntry(const HTMLPARAFMT* paragraph, const HTMLCHARFMT* characters,
+                               CssPlace place, HTMLINSTANCE& instance) {
+  Declarations out(place, instance);
+  Declare(paragraph, characters, out);
+}
+
 void WriteStyleAttribute(Tag attribute, const HTMLPARAFMT* paragraph, const HTMLCHARFMT* characters,
                          HTMLINSTANCE& instance) {
-  const bool stated =
-      (paragraph != nullptr && !(paragraph->stated - ParaAttr::kDirection).empty()) ||
-      (characters != nullptr && !characters->stated.empty());
-  if (!stated || !HtmlExportTryTag(attribute, TagForm::kOpenValue, instance)) return;
-  HtmlExportWriteStyleEntry(
-      paragraph, characters,
-      attribute == Tag::kItemStyle ? CssPlace::kListItem : CssPlace::kAttribute, instance);
+  const CssPlace place = attribute == Tag::kItemStyle ? CssPlace::kListItem : CssPlace::kAttribute;
+  // What is stated may still come to no declaration, and an empty attribute says nothing.
+  Declarations probe(place, instance, Declarations::Mode::kCount);
+  Declare(paragraph, characters, probe);
+  if (probe.count() == 0 || !HtmlExportTryTag(attribute, TagForm::kOpenValue, instance)) return;
+  HtmlExportWriteStyleEntry(paragraph, characters, place, instance);
   CloseValue(instance);
 }
 

@@ -108,7 +108,9 @@ void DeclareCharacters(const HTMLCHARFMT& characters, Declarations& out) {
   DeclareSwitches(characters, out);
   if (characters.IsOn(kGrayAttributes)) {
     out.Colouring(Tag::kCssColour, kGray);
-  } else if (stated.Has(CharAttr::kColour)) {
+  } else if (stated.Has(CharAttrs{CharAttr::kColour} | kGrayAttributes)) {
+    // Gray turned off is shown by the colour in effect, which the record holds whether it
+    // states it or not.
     out.Colouring(Tag::kCssColour, characters.colour);
   }
   if (stated.Has(CharAttr::kBackground))

@@ -18,7 +18,11 @@ class Declarations {
     bool applies;
   };
 
-  Declarations(CssPlace where, HTMLINSTANCE& owner) : place(where), instance(owner) {}
+  /// Counting writes nothing, but finds how many declarations writing would make.
+  enum class Mode { kWrite, kCount };
+
+  Declarations(CssPlace where, HTMLINSTANCE& owner, Mode mode = Mode::kWrite)
+      : place(where), instance(owner), counting_(mode == Mode::kCount) {}
 
   /// A declaration in pieces is its `Begin`, if that succeeds, its values and its `End`.
   bool Begin(Tag property);
@@ -31,11 +35,18 @@ class Declarations {
   void Keywords(Tag property, std::initializer_list<Keyword> keywords, Tag otherwise);
   void Word(Tag property, Tag keyword) { Keywords(property, {}, keyword); }
 
+  size_t count() const { return count_; }
+
   const CssPlace place;
   HTMLINSTANCE& instance;
 
  private:
+  /// Whether the value is to be written.
+  bool Counted(Tag property);
   void EndLine();
+
+  const bool counting_;
+  size_t count_ = 0;
 };
 
 /// Returns whether it wrote a background.

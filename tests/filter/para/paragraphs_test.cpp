@@ -142,5 +142,22 @@ TEST_F(Lists, KeepTheLookOfANumberFromItsText) {
               HasSubstr(R"(<p><font color="#FF0000"><b>1</b></font>&nbsp;)"));
 }
 
+TEST_F(Lists, GiveTheirTextBackTheFaceThatTheNumberTakes) {
+  const ListLevel symbols[] = {{.characters = {.stated = CharAttr::kFace, .face = u"Symbol"}}};
+  const uint32_t list = document_.AddList(symbols);
+  const StyleId roman = document_.AddStyle(
+      {.name = u"Roman", .characters = {.stated = CharAttr::kFace, .face = u"Times"}});
+  document_.Paragraph({}, {list}).Text(u"a");
+  document_.Paragraph(document_.AddFormat(HTMLPARAFMT{.styleId = roman}), {list}).Text(u"b");
+  // Without a class to give it, the text takes the page's own family.
+  for (const uint32_t flavour : {23, 35}) {
+    EXPECT_THAT(AttributeValues(BodyMarkup(document_, flavour), "span", "style"),
+                ElementsAre(" font-family: 'Arial';", " font-family: 'Times', 'Arial';"))
+        << flavour;
+  }
+  EXPECT_EQ(BodyMarkup(document_, 33),
+            R"(<ol type="1"><li>a</li><li><font face="Times">b</font></li></ol>)");
+}
+
 }  // namespace
 }  // namespace pagewright::test

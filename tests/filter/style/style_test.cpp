@@ -112,6 +112,24 @@ TEST(Spans, StateOnlyWhatIsNotGivenFurtherOut) {
   EXPECT_EQ(BodyMarkup(document, 22), "<p><b>a</b>b<i>c</i><b>d</b></p>");
 }
 
+TEST(Spans, TurnGrayOffWithTheColourInEffect) {
+  constexpr HTMLCHARFMT kCarved{.stated = CharAttr::kEngraved, .on = CharAttr::kEngraved};
+  DocumentBuilder document;
+  ParagraphIn(document.AddStyle({.name = u"Carved", .characters = kCarved}), document)
+      .Text(u"a")
+      .Text(u"b", document.AddFormat(HTMLCHARFMT{.stated = CharAttr::kEngraved}))
+      .Text(u"c");
+  const std::string byClass =
+      R"(<p class="Carved">a<span class="Carved--Char" style=" color: #000000;">b</span>c</p>)";
+  EXPECT_EQ(BodyMarkup(document, 23), byClass);
+  EXPECT_EQ(BodyMarkup(document, 35), byClass);
+  EXPECT_EQ(
+      BodyMarkup(document, 33),
+      R"(<p style=" margin-top: 0pt; margin-bottom: 0pt;"><span style=" color: #808080;">a</span>)"
+      R"(<span style=" color: #000000;">b</span><span style=" color: #808080;">c</span></p>)");
+  EXPECT_THAT(SheetOf(document), HasSubstr(".Carved{ color: #808080;}"));
+}
+
 TEST(Spans, ForDirectionsDoNotPileUp) {
   DocumentBuilder document;
   document.Paragraph(
