@@ -169,14 +169,16 @@ TEST(Styles, GetClassNamesThatAreValidAndTheirOwn) {
   }
   ParagraphIn(document.AddStyle({.characters = kBold}), document)
       .Text(u"a twin of the one without a name");
+  ParagraphIn(document.AddStyle({.characters = {.stated = CharAttr::kItalic}}), document)
+      .Text(u"another without a name");
   const auto classes = [&](uint32_t simple) {
     return AttributeValues(BodyMarkup(document, 23, {{Option::kSimpleClassNames, simple}}), "p",
                            "class");
   };
   EXPECT_THAT(classes(0), ElementsAre("1st--x-0020y", "dash0020z", "Same", "same-3", "dash00e9",
-                                      "UnnamedStyle01", "UnnamedStyle01"));
+                                      "UnnamedStyle01", "UnnamedStyle01", "UnnamedStyle02"));
   EXPECT_THAT(classes(1), ElementsAre("1st-xy", "z", "Same", "same-3", "UnnamedStyle01",
-                                      "UnnamedStyle02", "UnnamedStyle02"));
+                                      "UnnamedStyle02", "UnnamedStyle02", "UnnamedStyle03"));
   EXPECT_THAT(SheetOf(document), HasSubstr(R"(.\31 st--x-0020y{ font-weight: bold;})"));
 }
 
