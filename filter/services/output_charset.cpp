@@ -61,7 +61,8 @@ Status HtmlExportGetOutputCharset(HTMLINSTANCE& instance) {
     if (std::ranges::count(kNeedUnicode, static_cast<uint32_t>(document)) != 0) {
       document = Charset::kUnicode;
     }
-    output = IsNamed(document) ? document : DefaultCharset(session.outputId);
+    // One that the table cannot name leaves the output as it was chosen.
+    if (IsNamed(document)) output = document;
   }
   if (!IsWritableReplacement(instance.charset.replacement, output)) {
     instance.charset.replacement = kDefaultReplacement;

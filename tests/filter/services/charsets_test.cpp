@@ -25,7 +25,8 @@ TEST(OutputCharset, IsTheAskedOneUnlessThatCannotHoldTheDocument) {
       {Charset{0x14EC0000}, kBig5, u"euc-kr"},
       {Charset{0x14EC0000}, kUtf8, u"UTF-8"},
       {Charset{0x17D30000}, kIso8859_1, u"ISO-10646"},
-      {Charset{0x13A50000}, kIso8859_1, u"windows-1252"},
+      {Charset{0x13A50000}, std::nullopt, u"windows-1252"},
+      {Charset{0x13A50000}, kIso8859_1, u"iso-8859-1"},
   };
   for (const auto& [document, asked, name] : kCases) {
     DocumentBuilder source;
