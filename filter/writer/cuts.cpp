@@ -27,7 +27,7 @@ bool FillsEnough(const BREAKLOC& location, const INSERTSTATE& insert) {
   const uint64_t byteLimit = insert.ByteLimit();
   if (byteLimit != 0 && bytes > byteLimit) return false;
   return (byteLimit != 0 && bytes > LeastShareOf(byteLimit)) ||
-         (insert.limits.characters != 0 && characters > LeastShareOf(insert.limits.characters));
+         (insert.CharacterLimit() != 0 && characters > LeastShareOf(insert.CharacterLimit()));
 }
 
 template <typename Test>
@@ -47,8 +47,8 @@ const BREAKLOC* ChooseCut(const HTMLINSTANCE& instance) {
 
   const bool fullOfBytes = RoomBeforeLimit(instance) == 0;
   const bool fullOfCharacters =
-      insert.limits.characters != 0 &&
-      insert.progress.characters - insert.partStart.characters >= insert.limits.characters;
+      insert.CharacterLimit() != 0 &&
+      insert.progress.characters - insert.partStart.characters >= insert.CharacterLimit();
   if (!fullOfBytes && !fullOfCharacters) return nullptr;
 
   const BREAKLOC* cut = FirstBreak({kTableRow, kListItem}, insert, IsUsable);
