@@ -2,8 +2,9 @@
 //
 // One count runs through the whole file, nested units included: the characters and the image
 // bytes of the piece at hand. Each insert is cut by the writer so that its first part fills what
-// is left of the piece and each later part a piece of its own. A piece passes its size only by what
-// the writer cannot cut, and its image budget only by one image that is larger by itself.
+// is left of the piece, or else begins a new one, and each later part a piece of its own. A piece
+// passes its size only by what the writer cannot cut, and its image budget only by one image that
+// is larger by itself.
 #include <optional>
 #include <utility>
 
@@ -121,12 +122,14 @@ class Preconverter {
   Status ConvertInsert(const output::Insert& insert) {
     const uint32_t limit = instance_.options.pieceCharacters;
     const uint32_t budget = instance_.options.pieceImageBytes;
-    // A piece two thirds full may take only a whole first part, or else ends before it.
+    // A piece two thirds full may take only a whole first part, or else ends before it. So may a
+    // piece that holds images: cut at the first image that would pass its budget, it would end
+    // with what leads to that image, such as a heading.
     const bool nearlyFull = tally_.characters > uint64_t{limit} * 2 / 3;
     const InsertLimits limits{
         .firstPartCharacters = nearlyFull ? limit : Left(limit, tally_.characters),
         .laterPartCharacters = limit,
-        .firstPartImageBytes = Left(budget, tally_.imageBytes),
+        .firstPartImageBytes = budget,
         .laterPartImageBytes = budget};
     ConvertedInsert converted(instance_);
     RETURN_IF_FAILED(converted.Convert(insert, limits));
@@ -176,7 +179,6 @@ class Preconverter {
 
   /// A limit that is used up leaves 1, since 0 would mean no limit.
   static uint32_t Left(uint32_t limit, uint64_t used) {
-    if (limit == 0) return 0;
     return used < limit ? static_cast<uint32_t>(limit - used) : 1;
   }
 

@@ -158,7 +158,9 @@ void HtmlExportImageDeckBreak(uint64_t bytes, HTMLINSTANCE& instance) {
   using enum BreakKind;
   INSERTSTATE& insert = instance.writer.insert;
   const uint64_t weight = insert.progress.imageBytes - insert.partStart.imageBytes;
-  if (!MayBeCut(insert) || insert.ImageLimit() == 0 || weight + bytes <= insert.ImageLimit())
+  // A part without images would not be lighter for a cut: the image passes the limit by itself.
+  if (!MayBeCut(insert) || insert.ImageLimit() == 0 || weight == 0 ||
+      weight + bytes <= insert.ImageLimit())
     return;
 
   const auto followsLastImage = [](const BREAKLOC& location, const INSERTSTATE& state) {

@@ -124,13 +124,15 @@ TEST(Splitting, APieceHoldsItsSizeAndAtMostTheParagraphThatCannotBeCut) {
 
 TEST(Splitting, APieceHoldsItsImageBudgetUnlessOneImageIsLarger) {
   DocumentBuilder document;
-  for (int section = 0; section < 5; ++section) {
-    document.TextSection().Paragraph().Embed({PictureOf(8, 8), {.width = 120, .height = 120}});
+  for (int section = 0; section < 6; ++section) {
+    // Half of the inserts begin with an image, so that the writer has no place before it to cut.
+    document.TextSection();
+    if (section % 2 == 1) document.Heading(1, u"H");
+    document.Paragraph().Embed({PictureOf(8, 8), {.width = 120, .height = 120}});
     document.Paragraph(u"a");
   }
   const host::Chunks pictures = document.Finish();
   const auto bytes = static_cast<uint32_t>(Convert(pictures).Ending(".png").front().size());
-  // Each insert begins with an image, so the writer has no place before it to cut at.
   const std::string text = Unit("", EachSection(Unit("(", "{## insert element=body}", ")")), "");
   const struct {
     uint32_t budget;
@@ -144,7 +146,9 @@ TEST(Splitting, APieceHoldsItsImageBudgetUnlessOneImageIsLarger) {
     ExpectSound(output);
     for (const std::string& piece : output.Ending(".htm")) {
       EXPECT_LE(AttributeValues(piece, "img", "src").size(), images) << budget;
-      EXPECT_THAT(piece, Not(HasSubstr("()"))) << budget;
+      // No piece ends with a unit's header, or with a heading that leads to an image.
+      EXPECT_THAT(VisibleText(piece), Not(testing::AnyOf(HasSubstr("()"), HasSubstr("H)"))))
+          << budget;
     }
   }
 }
