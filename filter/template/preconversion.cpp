@@ -118,13 +118,13 @@ class Preconverter {
     return Status::kOk;
   }
 
-  /// Every part but the first fills a piece of its own.
+  /// Every part but the first begins a piece of its own.
   Status ConvertInsert(const output::Insert& insert) {
     const uint32_t limit = instance_.options.pieceCharacters;
     const uint32_t budget = instance_.options.pieceImageBytes;
-    // A piece two thirds full may take only a whole first part, or else ends before it. So may a
-    // piece that holds images: cut at the first image that would pass its budget, it would end
-    // with what leads to that image, such as a heading.
+    // A piece two thirds full takes the first part whole or ends before it, and so does a piece
+    // that holds images: a first part cut at the image that passes the budget would leave the
+    // piece ending with what leads to that image, such as its heading.
     const bool nearlyFull = tally_.characters > uint64_t{limit} * 2 / 3;
     const InsertLimits limits{
         .firstPartCharacters = nearlyFull ? limit : Left(limit, tally_.characters),
@@ -175,6 +175,7 @@ class Preconverter {
   void AppendBreak() {
     list_.push_back(output::Break{});
     tally_ = {};
+    emptyUnit_.reset();
   }
 
   /// A limit that is used up leaves 1, since 0 would mean no limit.
