@@ -17,6 +17,12 @@ uint32_t SectionIndex(uint32_t number, const ElementState& elements) {
   return number <= elements.description.sections.size() ? number - 1 : kNoId;
 }
 
+node::Collection CollectionAt(Steps path, const HTMLINSTANCE& instance) {
+  const ELEMENTNODE* element = FindElement(path, instance).node;
+  const auto* collection = element ? std::get_if<node::Collection>(&element->value) : nullptr;
+  return collection ? *collection : node::Collection{};
+}
+
 }  // namespace
 
 const ELEMENTNODE* HtmlElementFindChildNodeByElement(const ELEMENTNODE& parent, Step step) {
@@ -57,9 +63,11 @@ bool HtmlElementExist(Steps path, HTMLINSTANCE& instance) {
 }
 
 uint32_t HtmlElementCountMembers(Steps path, HTMLINSTANCE& instance) {
-  const ELEMENTNODE* element = FindElement(path, instance).node;
-  const auto* collection = element ? std::get_if<node::Collection>(&element->value) : nullptr;
-  return collection ? collection->count : 0;
+  return CollectionAt(path, instance).count;
+}
+
+uint32_t HtmlElementLastMember(Steps path, HTMLINSTANCE& instance) {
+  return CollectionAt(path, instance).last;
 }
 
 std::optional<SectionType> HtmlElementGetSectionType(uint32_t section,

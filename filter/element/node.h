@@ -21,9 +21,11 @@ namespace node {
 
 /// No text of its own.
 struct Empty {};
-/// Its children are its members by number. `count` is that of the members before the first gap.
+/// Its children are its members by number. `count` and `last` are those of the members that a
+/// repeat reaches.
 struct Collection {
   uint32_t count = 0;
+  uint32_t last = 0;  ///< Its number.
 };
 /// Written by writing its children.
 struct Composite {};

@@ -20,6 +20,8 @@ static_assert(kMaxElementNodes < kMaxReferenceNumber / 2, "ids must not run into
 
 using Nodes = std::span<const ELEMENTNODE>;
 
+enum class Gaps { kEndMembers, kPassedOver };
+
 class NodeFactory {
  public:
   explicit NodeFactory(Memory* arena) : arena_(arena) {}
@@ -36,19 +38,25 @@ class NodeFactory {
   std::u16string_view Keep(std::u16string_view text);
 
   /// A collection of `count` members; `childrenOf` gives the children of each by its position
-  /// from 0. A member without children is a gap.
+  /// from 0. A member without children is a gap, which ends the members that a repeat reaches
+  /// unless `gaps` says that it passes over them.
   template <typename ChildrenOf>
-  ELEMENTNODE Collection(Step code, uint64_t count, ChildrenOf childrenOf) {
+  ELEMENTNODE Collection(Step code, uint64_t count, ChildrenOf childrenOf,
+                         Gaps gaps = Gaps::kEndMembers) {
     const std::span<ELEMENTNODE> members = Allocate(count);
-    uint32_t unbroken = 0;
+    node::Collection reached;
+    bool broken = false;
     for (uint32_t position = 0; position < members.size(); ++position) {
       if (Failed(status_)) return {};
       const Nodes children = childrenOf(position);
+      broken = broken || (children.empty() && gaps == Gaps::kEndMembers);
       if (children.empty()) continue;
       members[position] = {.code = Member(position + 1), .children = children};
-      if (unbroken == position) ++unbroken;
+      if (broken) continue;
+      ++reached.count;
+      reached.last = position + 1;
     }
-    return {code, kNoId, node::Collection{unbroken}, members};
+    return {code, kNoId, reached, members};
   }
 
   /// A collection with a member for each of `records`. It does not exist when there are none.

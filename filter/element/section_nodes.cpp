@@ -210,8 +210,9 @@ ELEMENTNODE HtmlElementBuildElementTreeSections(NodeFactory& factory, HTMLINSTAN
     elements.sectionOfMember.push_back(index);
   }
   archive.Sort();
-  return factory.Collection(Step::kSections, members.size(),
-                            [&](uint32_t position) { return members[position]; });
+  return factory.Collection(
+      Step::kSections, members.size(), [&](uint32_t position) { return members[position]; },
+      Gaps::kPassedOver);
 }
 
 }  // namespace pagewright

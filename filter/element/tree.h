@@ -17,8 +17,11 @@ namespace pagewright {
 Status HtmlElementBuildElementTree(HTMLINSTANCE& instance);
 
 bool HtmlElementExist(Steps path, HTMLINSTANCE& instance);
-/// How many members, from 1 up to the first gap, the collection at `path` has. Constant time.
+/// How many members the collection at `path` has, and the number of its last one: of those that a
+/// repeat reaches, which passes over the gaps between sections and ends other collections at their
+/// first. Constant time.
 uint32_t HtmlElementCountMembers(Steps path, HTMLINSTANCE& instance);
+uint32_t HtmlElementLastMember(Steps path, HTMLINSTANCE& instance);
 /// Writes the element. An insert that reaches its limit has succeeded.
 Status HtmlElementProcess(Steps path, InsertFlags flags, ImageSize size, HTMLINSTANCE& instance);
 

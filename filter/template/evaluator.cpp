@@ -9,7 +9,6 @@
 #include "filter/services/files.h"
 #include "filter/services/graphics.h"
 #include "filter/template/application.h"
-#include "filter/template/conversion.h"
 #include "filter/template/engine.h"
 #include "filter/template/links.h"
 #include "filter/template/resolver.h"
@@ -77,10 +76,8 @@ class Evaluator {
     if (insert.path.BeginsWith(Step::kSections) && insert.flags.empty() && holdsTargets_) {
       RETURN_IF_FAILED(RegisterTargets(path.steps()));
     }
-    const output::Insert resolved{&insert, state_.store.Keep(path.steps()),
-                                  HtmlElementGetSortType(instance_)};
-    if (!file_.split || !inHeaderOrFooter_) return Append(resolved);
-    return AppendUncut(resolved, /*attractsLinks=*/false, list_, instance_);
+    return Append(output::Insert{&insert, state_.store.Keep(path.steps()),
+                                 HtmlElementGetSortType(instance_), inHeaderOrFooter_});
   }
 
   Status RegisterTargets(Steps path) {

@@ -25,8 +25,9 @@ struct Converted {
 
 struct Insert {
   const statement::Insert* statement;
-  Steps steps;     ///< With every index resolved.
-  SortOrder sort;  ///< What its section number means.
+  Steps steps;            ///< With every index resolved.
+  SortOrder sort;         ///< What its section number means.
+  bool repeated = false;  ///< In a header or footer, which every piece repeats.
 };
 
 struct Anchor {

@@ -108,7 +108,7 @@ class PathReader {
   Status EndAtOtherWord() {
     if (const auto value = lexer_.AsChoice(kValueWords)) {
       if (AtStart() || !IsIndexWord(path_.steps().back())) return Status::kBadInsert;
-      return use_ == PathUse::kRepeat ? Status::kNotRepeatable : path_.Append(*value);
+      return path_.Append(*value);
     }
     if (AtStart()) {
       return BIIsCustomElement(lexer_.token(), instance_) ? Status::kCustomElement
@@ -126,9 +126,12 @@ class PathReader {
     return complete ? Status::kOk : Status::kIncompletePath;
   }
 
+  /// A repeat steps through the members that have a body, or for sections an image instead.
   Status CompleteRepeat() {
     if (current_->kind != NameKind::kCollection) return Status::kNotRepeatable;
-    return path_.AppendRepeated(Step::kCurrent);
+    RETURN_IF_FAILED(path_.AppendRepeated(Step::kCurrent));
+    return path_.Append(path_.steps().front() == Step::kSections ? Step::kBodyOrImage
+                                                                 : Step::kBody);
   }
 
   Lexer& lexer_;

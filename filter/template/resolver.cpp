@@ -54,7 +54,7 @@ const BIELEMENT* ElementStack::BISearchElemStack(Steps before) const {
 
 uint32_t ElementStack::ResolveIndex(Steps before, Step index) const {
   if (index == Step::kFirst) return 1;
-  if (index == Step::kLast) return HtmlElementCountMembers(before, instance_);
+  if (index == Step::kLast) return HtmlElementLastMember(before, instance_);
 
   const BIELEMENT* context = BISearchElemStack(before);
   const uint32_t current = context != nullptr ? NumberOf(context->steps[before.size()]) : 1;

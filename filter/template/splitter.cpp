@@ -21,14 +21,14 @@ bool IsContent(const output::Instruction& instruction) {
 
 class Cutter {
  public:
-  Cutter(BIFILE& file, output::View evaluated, HTMLINSTANCE& instance)
-      : file_(file), evaluated_(evaluated), instance_(instance), openUnits_(&instance.memory) {}
+  Cutter(BIFILE& file, const BrokenList& broken, HTMLINSTANCE& instance)
+      : file_(file), broken_(broken), instance_(instance), openUnits_(&instance.memory) {}
 
   /// A break cuts only between two pieces that both have content.
-  Status BIBreakFile(const BrokenList& broken) {
-    const output::List& list = broken.instructions;
-    uint32_t contentEnd = broken.body.end;
-    while (contentEnd > broken.body.begin && !IsContent(list[contentEnd - 1])) --contentEnd;
+  Status BIBreakFile() {
+    const output::List& list = broken_.instructions;
+    uint32_t contentEnd = broken_.body.end;
+    while (contentEnd > broken_.body.begin && !IsContent(list[contentEnd - 1])) --contentEnd;
 
     bool hasContent = false;
     for (uint32_t at = 0; at < list.size(); ++at) {
@@ -38,7 +38,7 @@ class Cutter {
         hasContent = false;
       } else {
         Take(list[at]);
-        hasContent = hasContent || (at >= broken.body.begin && IsContent(list[at]));
+        hasContent = hasContent || (at >= broken_.body.begin && IsContent(list[at]));
       }
     }
     return Status::kOk;
@@ -69,7 +69,7 @@ class Cutter {
   }
 
   Status Repeat(output::Stretch stretch) {
-    const output::View instructions = output::Slice(evaluated_, stretch);
+    const output::View instructions = output::Slice(broken_.instructions, stretch);
     RETURN_IF_FAILED(instance_.templates.steps.Spend(instructions.size()));
     output::List& list = file_.pieces.back().instructions;
     list.insert(list.end(), instructions.begin(), instructions.end());
@@ -77,7 +77,7 @@ class Cutter {
   }
 
   BIFILE& file_;
-  output::View evaluated_;
+  const BrokenList& broken_;
   HTMLINSTANCE& instance_;
   std::pmr::vector<const output::OpenUnit*> openUnits_;
 };
@@ -89,7 +89,7 @@ Status BISplitFile(BIFILE& file, HTMLINSTANCE& instance) {
   evaluated.swap(file.pieces.front().instructions);
   BrokenList broken{output::List(&instance.memory)};
   RETURN_IF_FAILED(BIEvaluateInserts(evaluated, broken, instance));
-  return Cutter(file, evaluated, instance).BIBreakFile(broken);
+  return Cutter(file, broken, instance).BIBreakFile();
 }
 
 }  // namespace pagewright

@@ -10,7 +10,7 @@
 namespace pagewright {
 
 /// A file's outermost unit with its inserts converted, and with breaks where pieces should end.
-/// The stretches of its units still count in the evaluated list.
+/// The stretches of its units count in this list.
 struct BrokenList {
   output::List instructions;
   output::Stretch body;  ///< What of it lies between that unit's header and footer.

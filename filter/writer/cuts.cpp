@@ -27,7 +27,7 @@ bool FillsEnough(const BREAKLOC& location, const INSERTSTATE& insert) {
   const uint64_t byteLimit = insert.ByteLimit();
   if (byteLimit != 0 && bytes > byteLimit) return false;
   return (byteLimit != 0 && bytes > LeastShareOf(byteLimit)) ||
-         (insert.limits.characters != 0 && characters > LeastShareOf(insert.limits.characters));
+         (insert.CharacterLimit() != 0 && characters > LeastShareOf(insert.CharacterLimit()));
 }
 
 template <typename Test>
@@ -47,8 +47,8 @@ const BREAKLOC* ChooseCut(const HTMLINSTANCE& instance) {
 
   const bool fullOfBytes = RoomBeforeLimit(instance) == 0;
   const bool fullOfCharacters =
-      insert.limits.characters != 0 &&
-      insert.progress.characters - insert.partStart.characters >= insert.limits.characters;
+      insert.CharacterLimit() != 0 &&
+      insert.progress.characters - insert.partStart.characters >= insert.CharacterLimit();
   if (!fullOfBytes && !fullOfCharacters) return nullptr;
 
   const BREAKLOC* cut = FirstBreak({kTableRow, kListItem}, insert, IsUsable);
@@ -158,7 +158,9 @@ void HtmlExportImageDeckBreak(uint64_t bytes, HTMLINSTANCE& instance) {
   using enum BreakKind;
   INSERTSTATE& insert = instance.writer.insert;
   const uint64_t weight = insert.progress.imageBytes - insert.partStart.imageBytes;
-  if (!MayBeCut(insert) || insert.ImageLimit() == 0 || weight + bytes <= insert.ImageLimit())
+  // A part without images would not be lighter for a cut: the image passes the limit by itself.
+  if (!MayBeCut(insert) || insert.ImageLimit() == 0 || weight == 0 ||
+      weight + bytes <= insert.ImageLimit())
     return;
 
   const auto followsLastImage = [](const BREAKLOC& location, const INSERTSTATE& state) {

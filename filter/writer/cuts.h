@@ -4,6 +4,7 @@
 // empty, and a list or table is reopened only if more of it follows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "filter/common.h"
@@ -14,6 +15,16 @@ namespace pagewright {
 
 inline bool MayBeCut(const INSERTSTATE& insert) {
   return insert.limits.buffered && !insert.limits.grid && insert.hardLimit == 0;
+}
+
+/// Where truncation would cut: after the last word or character that fitted; 0 for nowhere.
+inline uint64_t LastTextBreak(const INSERTSTATE& insert) {
+  return std::max(insert.Break(BreakKind::kWord).progress.bytes,
+                  insert.Break(BreakKind::kCharacter).progress.bytes);
+}
+/// Whether the stretch under the truncate limit has a place to be cut yet.
+inline bool CanBeTruncated(const INSERTSTATE& insert) {
+  return LastTextBreak(insert) > insert.limitedFrom.value_or(0);
 }
 
 /// The size that the current part would have if it ended here.

@@ -15,7 +15,7 @@ struct InsertLimits {
   bool buffered = false;  ///< Collect the output and cut it into parts; else write it at once.
   bool urlEncode = false;
   uint32_t firstPartBytes = 0, laterPartBytes = 0;
-  uint32_t characters = 0;
+  uint32_t firstPartCharacters = 0, laterPartCharacters = 0;
   uint32_t firstPartImageBytes = 0, laterPartImageBytes = 0;
   uint32_t truncate = 0;
   bool grid = false;

@@ -24,8 +24,7 @@ Status Deliver(std::string_view bytes, HTMLINSTANCE& instance) {
 /// Ends a limited stretch with the beginning of `bytes`, up to their last break location.
 Status Truncate(std::string_view bytes, HTMLINSTANCE& instance) {
   INSERTSTATE& insert = instance.writer.insert;
-  const uint64_t cut = std::max(insert.Break(BreakKind::kWord).progress.bytes,
-                                insert.Break(BreakKind::kCharacter).progress.bytes);
+  const uint64_t cut = LastTextBreak(insert);
   if (cut == 0 && !insert.limits.grid) return instance.Keep(Status::kNoBreakLocation);
 
   insert.truncated = true;

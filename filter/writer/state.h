@@ -65,6 +65,9 @@ struct INSERTSTATE {
   uint32_t ByteLimit() const {
     return results.parts.empty() ? limits.firstPartBytes : limits.laterPartBytes;
   }
+  uint32_t CharacterLimit() const {
+    return results.parts.empty() ? limits.firstPartCharacters : limits.laterPartCharacters;
+  }
   uint32_t ImageLimit() const {
     return results.parts.empty() ? limits.firstPartImageBytes : limits.laterPartImageBytes;
   }

@@ -27,6 +27,35 @@ Status ComposeUnicode(std::u16string_view text, TextRole role, HTMLINSTANCE& ins
   return status;
 }
 
+constexpr bool IsUtf8Follower(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+/// Under a truncate limit a URL may be cut between two characters, never inside the code of one.
+/// The first one is kept even when it is too long, so that the cut has a place.
+Status WriteTruncatedUrl(std::string_view bytes, HTMLINSTANCE& instance) {
+  const bool byBytes = IsSingleByte(instance.charset.output);
+  const uint64_t perCode = BytesPerAsciiCharacter(instance.charset.encoding);
+  const uint64_t room = RoomBeforeLimit(instance);
+  ByteString encoded(&instance.memory);
+  uint64_t cut = 0;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = start + 1;
+    while (!byBytes && end < bytes.size() && IsUtf8Follower(bytes[end])) ++end;
+    encoded += EUEncodeURL(bytes.substr(start, end - start), &instance.memory);
+    start = end;
+    const uint64_t size = encoded.size() * perCode;
+    if (size > room) {
+      if (cut == 0 && !CanBeTruncated(instance.writer.insert)) cut = size;
+      break;
+    }
+    cut = size;
+  }
+  if (cut > 0) RecordBreak(BreakKind::kCharacter, instance, {.bytes = cut});
+  HtmlMarkupWriteToUnicode({encoded}, false, instance);
+  return WriterStatus(instance);
+}
+
 /// A browser reads the codes as UTF-8, or in a single-byte page as the page's charset.
 Status HtmlExportURLText(std::u16string_view text, HTMLINSTANCE& instance) {
   ByteString bytes(&instance.memory);
@@ -43,6 +72,7 @@ Status HtmlExportURLText(std::u16string_view text, HTMLINSTANCE& instance) {
   } else {
     bytes = UTWideToUTF8(text);
   }
+  if (instance.writer.insert.limitedFrom) return WriteTruncatedUrl(bytes, instance);
   HtmlMarkupWriteToUnicode({EUEncodeURL(bytes, &instance.memory)}, false, instance);
   RecordBreak(BreakKind::kCharacter, instance);
   return WriterStatus(instance);

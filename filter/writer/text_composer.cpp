@@ -36,7 +36,10 @@ class TextComposer {
                NewLinesAllowed(instance)),
         makesName_(!inTag_ && instance.writer.insertFlags.Has(InsertFlag::kXmlName)),
         partsUnderline_(!inTag_ && context_.wordUnderline && !context_.commentMode),
-        room_(counted_ ? RoomBeforeLimit(instance) : kNoLimit) {}
+        // A truncated value that counts no characters is still cut between two of them.
+        room_(counted_ || (role == TextRole::kLiteral && instance.writer.insert.limitedFrom)
+                  ? RoomBeforeLimit(instance)
+                  : kNoLimit) {}
 
   Status Write(std::u16string_view text) {
     const bool copiesRuns = charset_.keepsAscii && !IsSixteenBit(charset_.encoding) &&
@@ -224,11 +227,12 @@ class TextComposer {
     const INSERTSTATE& insert = instance_.writer.insert;
     // A part has to be readable by itself.
     if (MayBeCut(insert)) ShiftFor(u' ');
-    const bool isAllSoFar = insert.progress.characters + characters_ == 1;
+    const bool isAllSoFar = counted_ ? insert.progress.characters + characters_ == 1
+                                     : characters_ == 1 && !CanBeTruncated(insert);
     const BreakKind kind = context_.atWhiteSpace ? BreakKind::kWord : BreakKind::kCharacter;
     if (size_ <= room_ || isAllSoFar) {
-      RecordBreak(kind, instance_,
-                  {.bytes = size_, .characters = characters_, .contents = characters_});
+      const uint64_t counted = counted_ ? characters_ : 0;
+      RecordBreak(kind, instance_, {.bytes = size_, .characters = counted, .contents = counted});
     }
     if (size_ <= room_) return Status::kOk;
     RETURN_IF_FAILED(Flush());

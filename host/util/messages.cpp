@@ -97,7 +97,7 @@ constexpr Message kMessages[] = {
     {Status::kBadRange, "a part of the document lies outside it"},
     {Status::kInsertLimit, "the text was cut at its limit"},
     {Status::kGraphicAborted, "a picture could not be converted; try again without images"},
-    {Status::kNoBreakLocation, "the text has no place to be split; try larger pieces"},
+    {Status::kNoBreakLocation, "the text has no place to be cut at its limit"},
     {Status::kCellLimit, "a cell was cut at its limit"},
 };
 

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/charset.h"
@@ -13,6 +14,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
+using testing::Not;
 
 Settings Split(uint32_t characters) {
   return {.options = {{Option::kPieceCharacters, characters}}};
@@ -67,10 +69,87 @@ TEST(Splitting, RepeatsTheOpenUnitsAtEachCut) {
        {"aaaaaaa", "bbb"},
        {"<[aaaaaaa]", "[bbb]>"}},
       {"no unit, no split", EachSection(kBody), {"aaaaaaa", "bbb"}, {"aaaaaaabbb"}},
+      {"a forced break starts the count again",
+       Unit("[", EachSection("{## unit break}" + std::string(kBody) + kBody + "{## /unit}"), "]"),
+       {"aaa", "bbb"},
+       {"[aaaaaa]", "[bbbbbb]"}},
   };
   for (const auto& [what, text, sections, pieces] : kCases) {
     EXPECT_THAT(Render(text, Split(9), Sections(sections)).Ending(".htm"), ElementsAreArray(pieces))
         << what;
+  }
+}
+
+constexpr char16_t kFiveWords[] = u"five words in a row";
+
+/// Headings of 1 to 12 paragraphs of five words each.
+host::Chunks Chapters(int headings) {
+  DocumentBuilder document;
+  for (int heading = 0; heading < headings; ++heading) {
+    document.Heading(1, u"Heading " + UTUTF8ToWide(std::to_string(heading)));
+    for (int paragraph = 0; paragraph <= heading * 7 % 12; ++paragraph)
+      document.Paragraph(kFiveWords);
+  }
+  return document.Finish();
+}
+
+TEST(Splitting, APieceHoldsItsSizeAndAtMostTheParagraphThatCannotBeCut) {
+  constexpr uint32_t kLimit = 150;
+  const std::string body = "{## insert element=headings.current.body}";
+  const struct {
+    const char* what;
+    std::optional<std::string> text;
+  } kCases[] = {
+      {"the built-in template", std::nullopt},
+      {"a repeat of inserts", Unit("", "{## repeat element=headings}" + body + "{## /repeat}", "")},
+      {"a repeat of nested units",
+       Unit("", "{## repeat element=headings}{## unit}" + body + "{## /unit}{## /repeat}", "")},
+  };
+  const host::Chunks document = Chapters(40);
+  for (const auto& [what, text] : kCases) {
+    const Output output =
+        text ? Render(*text, Split(kLimit), document) : Convert(document, Split(kLimit));
+    ExpectSound(output);
+    const std::vector<std::string> pieces = output.Ending(".htm");
+    EXPECT_GT(pieces.size(), 20U) << what;
+    for (const std::string& piece : pieces) {
+      // Line breaks count for nothing, and the built-in template adds the words of its links.
+      const std::string visible = VisibleText(piece);
+      const auto characters =
+          std::ranges::count_if(visible, [](char c) { return c != '\n' && c != '\r'; });
+      EXPECT_LE(characters, kLimit + std::size(kFiveWords) + 8) << what;
+    }
+  }
+}
+
+TEST(Splitting, APieceHoldsItsImageBudgetUnlessOneImageIsLarger) {
+  DocumentBuilder document;
+  for (int section = 0; section < 6; ++section) {
+    // Half of the inserts begin with an image, so that the writer has no place before it to cut.
+    document.TextSection();
+    if (section % 2 == 1) document.Heading(1, u"H");
+    document.Paragraph().Embed({PictureOf(8, 8), {.width = 120, .height = 120}});
+    document.Paragraph(u"a");
+  }
+  const host::Chunks pictures = document.Finish();
+  const auto bytes = static_cast<uint32_t>(Convert(pictures).Ending(".png").front().size());
+  const std::string text = Unit("", EachSection(Unit("(", "{## insert element=body}", ")")), "");
+  const struct {
+    uint32_t budget;
+    size_t images;
+  } kCases[] = {{bytes / 2, 1}, {bytes * 3 / 2, 1}, {bytes * 5 / 2, 2}};
+  for (const auto [budget, images] : kCases) {
+    Settings settings = Split(1000);
+    settings.options[Option::kSeparateImageBudget] = 1;
+    settings.options[Option::kImageBytes] = budget;
+    const Output output = Render(text, settings, pictures);
+    ExpectSound(output);
+    for (const std::string& piece : output.Ending(".htm")) {
+      EXPECT_LE(AttributeValues(piece, "img", "src").size(), images) << budget;
+      // No piece ends with a unit's header, or with a heading that leads to an image.
+      EXPECT_THAT(VisibleText(piece), Not(testing::AnyOf(HasSubstr("()"), HasSubstr("H)"))))
+          << budget;
+    }
   }
 }
 
@@ -154,6 +233,23 @@ TEST(Splitting, LinksInAHeaderLandFromEveryPiece) {
   EXPECT_THAT(VisibleText(last), HasSubstr("High"));
   EXPECT_THAT(AttributeValues(last, "a", "href"),
               testing::Contains(testing::StartsWith("out.htm#")));
+}
+
+TEST(Splitting, AHeadersLinkLandsAsInTheWholePage) {
+  DocumentBuilder document;
+  document.Heading(1, u"").BeginLink({.url = u"#far"}).Text(u"Far").EndLink();
+  for (int paragraph = 0; paragraph < 20; ++paragraph) document.Paragraph(kFiveWords);
+  document.Paragraph().Bookmark(u"far").Text(u"Here");
+  const std::string text =
+      Unit("<div>{## insert element=headings.1.body.title}</div>", "{## insert element=body}", "");
+  for (const uint32_t characters : {0U, 60U}) {
+    const Output output = Render(text, Split(characters), document.Finish());
+    ExpectSound(output);
+    for (const std::string& piece : output.Ending(".htm")) {
+      EXPECT_THAT(AttributeValues(piece, "a", "href"), testing::Contains(HasSubstr("#")))
+          << characters;
+    }
+  }
 }
 
 TEST(Splitting, EachSlideOfTheBuiltInTemplateIsAPiece) {

@@ -82,6 +82,7 @@ TEST(Repeats, WalkTheirMembers) {
       {"{## repeat element=bookmarks}{## insert element=bookmarks.current.name}{## /repeat}",
        "high"},
       {"{## insert element=footnotes.all.reference suppress=tags}", "123"},
+      {"{## repeat element=sections.current.value}x{## /repeat}y", "y"},
       {"{## insert element=footnotes.last.reference suppress=tags}"
        "{## insert element=footnotes.previous.reference}"
        "{## insert element=footnotes.next.reference suppress=tags}",
@@ -89,12 +90,27 @@ TEST(Repeats, WalkTheirMembers) {
   });
 }
 
-TEST(Repeats, PassOverHiddenSlides) {
-  DocumentBuilder slides;
-  for (const bool hidden : {true, false, true, false}) {
-    slides.GraphicSection(SectionType::kPresentation, PictureOf(4, 3), hidden);
+TEST(Repeats, PassOverHiddenSlidesAndSoDoTheirCountAndLast) {
+  const struct {
+    std::vector<bool> hidden;
+    const char* page;
+  } kCases[] = {
+      {{true, false, true, false}, "2 4 |2|4"},
+      {{false, true, false, true}, "1 3 |2|3"},
+      {{false, false, true}, "1 2 |2|2"},
+  };
+  for (const auto& [hidden, page] : kCases) {
+    DocumentBuilder slides;
+    for (const bool skipped : hidden) {
+      slides.GraphicSection(SectionType::kPresentation, PictureOf(4, 3), skipped);
+    }
+    EXPECT_EQ(
+        Render("{## repeat element=slides}{## insert number=slides.current.value} {## /repeat}"
+               "|{## insert number=slides.count}|{## insert number=slides.last.value}",
+               {}, slides.Finish())
+            .root(),
+        page);
   }
-  EXPECT_EQ(Render("{## repeat element=slides}x{## /repeat}", {}, slides.Finish()).root(), "xx");
 }
 
 TEST(Inserts, TakeTheirModifiers) {

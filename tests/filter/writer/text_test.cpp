@@ -127,6 +127,30 @@ TEST(Text, BecomesAPartOfAUrl) {
   EXPECT_EQ(encoded(Charset::kWindows1252), "a%20%E9%80*%3F");
 }
 
+TEST(Text, ThatCountsNoCharactersIsTruncatedBetweenTwo) {
+  const std::string picture = PngOf(1, 1);
+  const struct {
+    const char* insert;
+    Charset charset;
+    const char* page;
+  } kCases[] = {
+      {"pragma.charset truncate=5", Charset::kWindows1252, "wi..."},
+      {"pragma.charset truncate=5", Charset::kUtf8, "UTF-8"},
+      {"pragma.sourcefilename truncate=5", Charset::kWindows1252, "a ..."},
+      {"pragma.sourcefilename truncate=5 urlencode", Charset::kWindows1252, "a..."},
+      {"pragma.sourcefilename truncate=5 urlencode", Charset::kUtf8, "a%20..."},
+      {"pragma.sourcefilename truncate=8 urlencode", Charset::kUtf8, "a%20%C3%A9..."},
+      {"pragma.sourcefilename truncate=5 urlencode", Charset::kShiftJis, "a%20..."},
+  };
+  for (const auto& [insert, charset, page] : kCases) {
+    const Output output =
+        ConvertFile("a é€ and a long name.png", picture,
+                    {"{## insert element=" + std::string(insert) + "}", {In(charset)}});
+    EXPECT_EQ(output.status, Status::kOk) << insert;
+    EXPECT_EQ(output.root(), page) << insert;
+  }
+}
+
 TEST(Text, BecomesAnXmlName) {
   EXPECT_EQ(Insert(u"1st item:é", "suppress=invalidxmltagchars", {}, "property.title"), "stitemé");
 }
