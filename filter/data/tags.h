@@ -196,6 +196,7 @@ enum class Tag : uint8_t {
   kCssZIndex,
   kDirection,
   kCssDirection,
+  kCssFamilyInitial,
 };
 
 struct TAGENTRY {
@@ -397,6 +398,7 @@ inline constexpr TAGENTRY kRows[] = {
     {Tag::kCssZIndex, "z-index:", "", 0xC618},
     {Tag::kDirection, "dir=", "", 0xC618},
     {Tag::kCssDirection, "", "", 0xC618},
+    {Tag::kCssFamilyInitial, "initial", "", 0xC618},
 };
 
 constexpr bool RowsAreInOrder() {
@@ -405,7 +407,7 @@ constexpr bool RowsAreInOrder() {
   }
   return true;
 }
-static_assert(std::size(kRows) == 185 && RowsAreInOrder());
+static_assert(std::size(kRows) == 186 && RowsAreInOrder());
 
 }  // namespace tag_table
 

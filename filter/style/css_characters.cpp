@@ -35,7 +35,9 @@ void WriteCssString(std::u16string_view text, HTMLINSTANCE& instance) {
   HtmlExportTagString({" ", quoted, "'"}, instance);
 }
 
+/// A face without a name is the browser's own, which no family list can name.
 void DeclareFamily(std::u16string_view face, Declarations& out) {
+  if (face.empty()) return out.Word(Tag::kCssFontFamily, Tag::kCssFamilyInitial);
   if (!out.Begin(Tag::kCssFontFamily)) return;
   WriteCssString(face, out.instance);
   const std::u16string_view alternative = out.instance.options.defaultFont;

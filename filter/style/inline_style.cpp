@@ -144,11 +144,9 @@ void HtmlExportNonStyleSheetOnList(const HTMLCHARFMT& number, HTMLINSTANCE& inst
   const HTMLCHARFMT& given = instance.style.characters.totalStyle;
   HTMLCHARFMT plain{
       .stated = number.stated,
-      .height = static_cast<uint16_t>(kDefaultPoints * instance.section.unitsPerPoint),
-      // Where no class gives the text a face, the page's own family stands for it: the text's
-      // own formatting comes in spans inside this one.
-      .face = instance.options.defaultFont};
-  if (plain.face.empty()) plain.stated.Clear(CharAttr::kFace);
+      // Where no class gives the text a face, the face is left unnamed: the browser's own, which
+      // the text around the list has too. The text's own formatting comes in spans inside this one.
+      .height = static_cast<uint16_t>(kDefaultPoints * instance.section.unitsPerPoint)};
   CopyAttributes(given, number.stated, plain);
   // These are stated even when they are the same: the number's may be what the browser has anyway.
   const CharAttrs always =

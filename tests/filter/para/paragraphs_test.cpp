@@ -149,10 +149,10 @@ TEST_F(Lists, GiveTheirTextBackTheFaceThatTheNumberTakes) {
       {.name = u"Roman", .characters = {.stated = CharAttr::kFace, .face = u"Times"}});
   document_.Paragraph({}, {list}).Text(u"a");
   document_.Paragraph(document_.AddFormat(HTMLPARAFMT{.styleId = roman}), {list}).Text(u"b");
-  // Without a class to give it, the text takes the page's own family.
+  // Without a class to give it, the text takes the browser's own face, as the page around it does.
   for (const uint32_t flavour : {23, 35}) {
     EXPECT_THAT(AttributeValues(BodyMarkup(document_, flavour), "span", "style"),
-                ElementsAre(" font-family: 'Arial';", " font-family: 'Times', 'Arial';"))
+                ElementsAre(" font-family: initial;", " font-family: 'Times', 'Arial';"))
         << flavour;
   }
   EXPECT_EQ(BodyMarkup(document_, 33),
