@@ -80,8 +80,8 @@ def comparisons(programs, sources):
     source = sources["book"][0]
     cmark, book, split, sheet = best(["cmark", source.with_suffix(".md")], convert(source),
                                      convert(source, *SPLIT), convert(sources["sheet"][0]))
-    yield "book / cmark", book.ms, cmark.ms, "ms", 2
-    yield "book / cmark, peak memory", book.mib, cmark.mib, "MiB", 3
+    yield "book / cmark", book.ms, cmark.ms, "ms", 1.3
+    yield "book / cmark, peak memory", book.mib, cmark.mib, "MiB", 1.5
     yield "sheet / cmark", sheet.ms, cmark.ms, "ms", 2.5
     yield "split book, less its files / book", split.ms - split.files_ms, book.ms, "ms", 2
 
