@@ -142,3 +142,49 @@ def sheet(stem, rows, merged=False):
 
 def merged_sheet(stem, rows):
     return sheet(stem, rows, merged=True)
+
+
+# A photograph shown again and again.
+PHOTOGRAPH_WIDTH, PHOTOGRAPH_HEIGHT = 1600, 1000
+DRAWING = ('xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"'
+           ' xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"')
+
+
+def photograph(width=PHOTOGRAPH_WIDTH, height=PHOTOGRAPH_HEIGHT):
+    """A PNG of smooth light and grain, which compresses about as badly as a photograph."""
+    import math
+    import struct
+    import zlib
+    grain = random.Random(0).randbytes(width * 3 + 64)
+    rows = []
+    for y in range(height):
+        shade = [int(96 + 80 * math.sin((x + 2 * y) / 150)) for x in range(0, width, 8)]
+        row = bytearray(width * 3)
+        for x in range(width):
+            base = shade[x // 8]
+            offset = (y * 7 + x * 3) % 64
+            row[3 * x] = (base + grain[offset + 3 * x] % 24) & 0xFF
+            row[3 * x + 1] = (base + 20 + grain[offset + 3 * x + 1] % 24) & 0xFF
+            row[3 * x + 2] = (base + 40 + grain[offset + 3 * x + 2] % 24) & 0xFF
+        rows.append(b"\0" + bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b""))
+
+
+def shown_photograph(stem, showings, picture):
+    """Each paragraph shows the photograph at 6 by 3.75 inches."""
+    frame = element("draw:frame", element("draw:image", "", 'xlink:href="Pictures/photo.png"'),
+                    'svg:width="6in" svg:height="3.75in"')
+    body = [paragraph(f"Showing {number}. {frame}") for number in range(showings)]
+    content = element("office:body", element("office:text", "".join(body)))
+    path = stem.with_suffix(".odt")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        package.writestr("mimetype", "application/vnd.oasis.opendocument.text", zipfile.ZIP_STORED)
+        package.writestr("content.xml", element("office:document-content", content,
+                                                f"{NAMESPACES} {DRAWING}"))
+        package.writestr("Pictures/photo.png", picture, zipfile.ZIP_STORED)
+    return path

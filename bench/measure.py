@@ -6,6 +6,7 @@ import sys
 import tempfile
 import time
 from concurrent.futures import ProcessPoolExecutor
+from itertools import chain
 from pathlib import Path
 from typing import NamedTuple
 
@@ -79,8 +80,8 @@ def comparisons(programs, sources):
     source = sources["book"][0]
     cmark, book, split, sheet = best(["cmark", source.with_suffix(".md")], convert(source),
                                      convert(source, *SPLIT), convert(sources["sheet"][0]))
-    yield "book / cmark", book.ms, cmark.ms, "ms", 2
-    yield "book / cmark, peak memory", book.mib, cmark.mib, "MiB", 3
+    yield "book / cmark", book.ms, cmark.ms, "ms", 1.3
+    yield "book / cmark, peak memory", book.mib, cmark.mib, "MiB", 1.5
     yield "sheet / cmark", sheet.ms, cmark.ms, "ms", 2.5
     yield "split book, less its files / book", split.ms - split.files_ms, book.ms, "ms", 2
 
@@ -91,12 +92,26 @@ def comparisons(programs, sources):
         yield label, large.ms, small.ms, "ms", GROWTH_TARGET
 
 
+# A photograph shown many times costs little more than once: its image is made once.
+SHOWINGS, SHOWINGS_TARGET = 200, 10
+
+
+def photograph_comparisons(programs, folder):
+    picture = documents.photograph()
+    once, often = (documents.shown_photograph(folder / f"photograph{count}", count, picture)
+                   for count in (1, SHOWINGS))
+    one, many = best(*([programs / "pagewright", source, "-o", "out.htm"] for source in (once, often)))
+    yield f"{SHOWINGS} showings of a photograph / 1", many.ms, one.ms, "ms", SHOWINGS_TARGET
+
+
 def main():
     all_met = True
     with tempfile.TemporaryDirectory() as folder:
         sources = write_documents(Path(folder))
+        programs = Path(sys.argv[1]).resolve()
         print(f"{'':36}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
-        for label, figure, base, unit, target in comparisons(Path(sys.argv[1]).resolve(), sources):
+        figures = chain(comparisons(programs, sources), photograph_comparisons(programs, Path(folder)))
+        for label, figure, base, unit, target in figures:
             met = figure <= target * base
             all_met &= met
             print(f"{label:36}{figure:8.0f} {unit:3}{base:8.0f} {unit:3}{figure / base:7.2f}"

@@ -1,4 +1,5 @@
 // The pagewright command: one document, one export, and one line about how it went.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -121,6 +122,9 @@ class Conversion {
 }  // namespace pagewright::cli
 
 int main(int count, char** words) {
+  // Past a limit on the size of files a write fails, which the conversion reports, rather than
+  // ending the process with the files half written.
+  std::signal(SIGXFSZ, SIG_IGN);
   pagewright::cli::Arguments arguments;
   if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
   return pagewright::cli::Conversion(arguments).Run();

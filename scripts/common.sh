@@ -3,8 +3,8 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-build_packages=(g++ cmake ninja-build pkgconf libcli11-dev libgd-dev libicu-dev libpng-dev
-  libpugixml-dev libzip-dev)
+build_packages=(g++ cmake ninja-build pkgconf libcli11-dev libdeflate-dev libgd-dev libicu-dev
+  libpng-dev libpugixml-dev libzip-dev)
 
 # quietly COMMAND...: shows what the command printed only if it fails.
 quietly() {

@@ -32,6 +32,33 @@ bool IsInput(HEXPORT handle, const std::string& path) {
   return false;
 }
 
+/// Whether a failed export leaves what it wrote: a broken template leaves a page that says so, and
+/// the report that it links to. The parser fails with statuses of its own and a few general ones.
+bool LeavesErrorPage(Status status, size_t files) {
+  constexpr size_t kPageAndReport = 2;
+  switch (status) {
+    case Status::kCannotStartFile:
+    case Status::kBadElementTree:
+    case Status::kBadRange:
+    case Status::kInsertLimit: return false;
+    case Status::kUnexpectedEnd:
+    case Status::kNoSuchFile:
+    case Status::kNestedTooDeep:
+    case Status::kTemplateOverLimit: return files == kPageAndReport;
+    default:
+      return status >= Status::kUnknownElement && status <= Status::kBadUnit &&
+             files == kPageAndReport;
+  }
+}
+
+/// What an export that the application opened leaves on disk: all that it wrote when it has
+/// succeeded, and nothing when it has not.
+void Settle(Status outcome, host::FailureLog& failures) {
+  const bool keeps = !Failed(outcome) || LeavesErrorPage(outcome, failures.files());
+  if (keeps && !Failed(failures.first()) && !Failed(failures.Commit())) return;
+  failures.Discard();
+}
+
 }  // namespace
 
 Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
@@ -44,24 +71,37 @@ Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
   opened->callbackData = request.callbackData;
   if (request.parent != nullptr) {
     opened->failures = AsExport(request.parent).failures;
+    opened->pictures = AsExport(request.parent).pictures;
   } else {
     host::Allowance& allowance = *opened->document->origin.allowance;
     allowance.Renew();
     opened->failures = std::make_shared<host::FailureLog>(kOutputPerAllowance * allowance.left());
+    opened->pictures = std::make_shared<host::PictureCache>();
   }
-  RETURN_IF_FAILED(opened->Open(request));
+  if (const Status status = opened->Open(request); Failed(status)) {
+    const host::SharedFailureLog failures = opened->failures;
+    opened.reset();
+    if (request.parent == nullptr) failures->Discard();
+    return status;
+  }
   handle.reset(opened.release());
   return Status::kOk;
 }
 
 Status EXRunExport(HEXPORT handle) {
-  RETURN_IF_FAILED(AsExport(handle).Run());
-  return AsExport(handle).failures->first();
+  host::Export& exported = AsExport(handle);
+  exported.outcome = exported.Run();
+  if (!Failed(exported.outcome)) exported.outcome = exported.failures->first();
+  return exported.outcome;
 }
 
 Status EXCloseExport(HEXPORT handle) {
   const host::SharedFailureLog failures = AsExport(handle).failures;
+  const bool isOwn = EXGetParent(handle) == nullptr;
+  const Status outcome = AsExport(handle).outcome;
+  // Closing flushes the files, which must be whole before they are moved into place.
   delete handle;
+  if (isOwn) Settle(outcome, *failures);
   return failures->first();
 }
 

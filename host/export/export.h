@@ -5,6 +5,7 @@
 
 #include "framework/export.h"
 #include "host/access/handle.h"
+#include "host/export/picture_cache.h"
 #include "host/util/files.h"
 
 namespace pagewright::host {
@@ -20,6 +21,9 @@ class Export : public Handle {
   void* callbackData = nullptr;
   void* instance = nullptr;
   SharedFailureLog failures;  ///< The parent's too, whose output is not whole without this one's.
+  std::shared_ptr<PictureCache> pictures;  ///< The parent's too.
+  /// Of the run. An export that never ran has not succeeded.
+  Status outcome = Status::kAborted;
 };
 
 std::unique_ptr<Export> NewFilterExport();

@@ -4,6 +4,7 @@
 
 #include "host/access/links.h"
 #include "host/export/export.h"
+#include "host/export/picture_cache.h"
 #include "host/pictures/bitmap.h"
 #include "host/util/library.h"
 
@@ -65,43 +66,67 @@ class GraphicExport final : public Export {
   Status Open(const EXPORTREQUEST& request) override {
     if (request.output == nullptr) return Status::kNoFileSpec;
     type_ = request.outputId;
-    RETURN_IF_FAILED(Decode(SectionPicture(DAGetHChunker(this), request.section)));
+    RETURN_IF_FAILED(Load(SectionPicture(DAGetHChunker(this), request.section)));
     return EXCreate(this, *request.output, CreateMode::kReplace, file_);
   }
 
   Status Run() override {
-    Rendering rendering = Plan();
-    std::string bytes;
-    RETURN_IF_FAILED(
-        EncodeWithin(DAGetOption(this, Option::kImageBytes).value_or(0), rendering, bytes));
-    RETURN_IF_FAILED(file_->Write(bytes));
+    const ImageSettings settings = Settings();
+    MadeImage made;
+    if (const MadeImage* known = pictures->Find(picture_, settings)) {
+      made = *known;
+    } else {
+      RETURN_IF_FAILED(Make(settings, made));
+    }
+    RETURN_IF_FAILED(file_->Write(made.bytes));
     RETURN_IF_FAILED(file_->Close());
-    IMAGEINFO image{rendering.size.width, rendering.size.height,
-                    static_cast<uint32_t>(bytes.size())};
+    IMAGEINFO image{made.width, made.height, static_cast<uint32_t>(made.bytes.size())};
     EXDoCallback(this, Callback::kImageWritten, &image);
     return Status::kOk;
   }
 
  private:
-  Status Decode(const Picture* picture) {
-    std::shared_ptr<const std::string> bytes;
-    RETURN_IF_FAILED(LoadPicture(document->origin, picture, bytes));
-    const PictureHeader header = ReadPictureHeader(*bytes);
+  /// A picture that decoded once is not decoded again until an image is to be made of it.
+  Status Load(const Picture* picture) {
+    RETURN_IF_FAILED(LoadPicture(document->origin, picture, picture_));
+    const PictureHeader header = ReadPictureHeader(*picture_);
     if (header.type == FileType::kNotIdentified) return Status::kUnknownFormat;
     if (!IsDecodable(header.size)) {
       return header.size.area() == 0 ? Status::kDamaged : Status::kTooLarge;
     }
+    if (pictures->Decodes(picture_)) return Status::kOk;
+    RETURN_IF_FAILED(Decode(header));
+    pictures->KeepDecodable(picture_);
+    return Status::kOk;
+  }
+
+  Status Decode(const PictureHeader& header) {
     // A broken installation must not pass for a broken picture, which only gets a placeholder.
     if (Decoder() == nullptr) return failures->Keep(Status::kNoFilter);
     RETURN_IF_FAILED(Pay(header.size.area() / kDecodedPixelsPerByte));
-    bitmap_.reset(Decoder()(header.type, *bytes));
+    bitmap_.reset(Decoder()(header.type, *picture_));
     return bitmap_ ? Status::kOk : Status::kDamaged;
   }
 
-  /// Running out fails the whole export: no picture from here on could be shown.
+  Status Make(const ImageSettings& settings, MadeImage& made) {
+    if (!bitmap_) {
+      const Status decoded = Decode(ReadPictureHeader(*picture_));
+      // It decoded before, so only a want of memory stops it now.
+      if (Failed(decoded)) return decoded == Status::kDamaged ? Status::kOutOfMemory : decoded;
+    }
+    Rendering rendering = Plan(settings);
+    RETURN_IF_FAILED(EncodeWithin(settings.byteLimit, rendering, made.bytes));
+    made.width = rendering.size.width;
+    made.height = rendering.size.height;
+    pictures->Keep(picture_, settings, made);
+    return Status::kOk;
+  }
+
+  /// Running out fails the whole export: no picture from here on could be shown. What would take
+  /// more than is left is refused before the work is begun.
   Status Pay(uint64_t bytes) const {
     Allowance& allowance = *document->origin.allowance;
-    if (allowance.left() == 0) return failures->Keep(Status::kTooLarge);
+    if (allowance.left() == 0 || bytes > allowance.left()) return failures->Keep(Status::kTooLarge);
     allowance.Spend(bytes);
     return Status::kOk;
   }
@@ -111,42 +136,62 @@ class GraphicExport final : public Export {
     return DAGetOption(this, option).value_or(DAGetOption(source, option).value_or(absent));
   }
 
-  /// The smaller of the option, when it is set, and the host's own limit.
-  double Limit(Option option, uint32_t own) {
-    const uint32_t asked = Setting(option);
+  ImageSettings Settings() {
+    const CROP crop = DAGetRecordOption<CROP>(this, Option::kGraphicCrop).value_or(CROP{});
+    return {
+        .type = type_,
+        .width = Setting(Option::kGraphicWidth),
+        .height = Setting(Option::kGraphicHeight),
+        .cropLeft = crop.left,
+        .cropTop = crop.top,
+        .cropRight = crop.right,
+        .cropBottom = crop.bottom,
+        .dpiAcross = Setting(Option::kGraphicDpiAcross),
+        .dpiDown = Setting(Option::kGraphicDpiDown),
+        .widthLimit = Setting(Option::kGraphicWidthLimit),
+        .heightLimit = Setting(Option::kGraphicHeightLimit),
+        .sizeLimit = Setting(Option::kGraphicSizeLimit),
+        .byteLimit = DAGetOption(this, Option::kImageBytes).value_or(0),
+        .quality = Setting(Option::kJpegQuality, kBestQuality),
+        .sizeMethod = Setting(Option::kGraphicSizeMethod, kSmoothSizing),
+        .interlaced = Setting(Option::kGifInterlaced),
+    };
+  }
+
+  /// The smaller of the limit, when it is set, and the host's own.
+  static double Limit(uint32_t asked, uint32_t own) {
     return asked != 0 ? std::min(asked, own) : own;
   }
 
   /// A side that is not asked for follows the picture's proportions, and the limits keep them.
-  PixelSize ShownSize(PixelSize natural) {
-    double width = Setting(Option::kGraphicWidth), height = Setting(Option::kGraphicHeight);
+  static PixelSize ShownSize(PixelSize natural, const ImageSettings& settings) {
+    double width = settings.width, height = settings.height;
     if (width == 0 && height == 0) width = natural.width;
     if (width == 0) width = std::max(std::round(height * natural.width / natural.height), 1.0);
     if (height == 0) height = std::max(std::round(width * natural.height / natural.width), 1.0);
     const double factor = std::min({
         1.0,
-        Limit(Option::kGraphicWidthLimit, kMaxShownSide) / width,
-        Limit(Option::kGraphicHeightLimit, kMaxShownSide) / height,
-        std::sqrt(Limit(Option::kGraphicSizeLimit, kMaxShownPixels) / (width * height)),
+        Limit(settings.widthLimit, kMaxShownSide) / width,
+        Limit(settings.heightLimit, kMaxShownSide) / height,
+        std::sqrt(Limit(settings.sizeLimit, kMaxShownPixels) / (width * height)),
     });
     return Scaled(width, height, factor);
   }
 
-  Rendering Plan() {
-    const CROP crop = DAGetRecordOption<CROP>(this, Option::kGraphicCrop).value_or(CROP{});
-    const Extent across = Cropped(bitmap_->size().width, crop.left, crop.right);
-    const Extent down = Cropped(bitmap_->size().height, crop.top, crop.bottom);
+  Rendering Plan(const ImageSettings& settings) const {
+    const Extent across = Cropped(bitmap_->size().width, settings.cropLeft, settings.cropRight);
+    const Extent down = Cropped(bitmap_->size().height, settings.cropTop, settings.cropBottom);
     return {
-        .type = type_,
+        .type = settings.type,
         .left = across.start,
         .top = down.start,
         .part = {across.length, down.length},
-        .size = ShownSize({across.length, down.length}),
-        .dpiAcross = Setting(Option::kGraphicDpiAcross),
-        .dpiDown = Setting(Option::kGraphicDpiDown),
-        .quality = std::clamp(Setting(Option::kJpegQuality, kBestQuality), 1U, kBestQuality),
-        .smooth = Setting(Option::kGraphicSizeMethod, kSmoothSizing) != kQuickSizing,
-        .interlaced = Setting(Option::kGifInterlaced) != 0,
+        .size = ShownSize({across.length, down.length}, settings),
+        .dpiAcross = settings.dpiAcross,
+        .dpiDown = settings.dpiDown,
+        .quality = std::clamp(settings.quality, 1U, kBestQuality),
+        .smooth = settings.sizeMethod != kQuickSizing,
+        .interlaced = settings.interlaced != 0,
     };
   }
 
@@ -163,6 +208,7 @@ class GraphicExport final : public Export {
   }
 
   FileType type_{};
+  PictureCache::Bytes picture_;
   std::unique_ptr<Bitmap> bitmap_;
   FileHandle file_;
 };

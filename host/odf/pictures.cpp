@@ -52,17 +52,24 @@ PictureFile Pictures::LoadEntry(size_t index) {
     budget_.Keep(package_->Read(index, bytesLeft_, bytes));
     entry->second = Keep(std::move(bytes));
   } else {
-    budget_.Spend(Cost::kCharacter, entry->second.header.size.area() / kPixelsPerCharacter);
+    PayForPixels(entry->second.header);
   }
   return entry->second;
 }
 
+/// What the header says is paid for before anything is decoded, so that pictures which claim
+/// more than a document may show are refused here.
 PictureFile Pictures::Keep(std::string bytes) {
   if (bytes.size() > bytesLeft_) budget_.Keep(Status::kTooLarge);
   if (Failed(budget_.status())) return {};
   bytesLeft_ -= bytes.size();
   const PictureHeader header = ReadPictureHeader(bytes);
+  if (!PayForPixels(header)) return {};
   return {{std::make_shared<const std::string>(std::move(bytes))}, header};
+}
+
+bool Pictures::PayForPixels(const PictureHeader& header) {
+  return budget_.Spend(Cost::kCharacter, header.size.area() / kPixelsPerCharacter);
 }
 
 }  // namespace pagewright::host::odf

@@ -34,6 +34,7 @@ class Pictures {
   PictureFile Load(Element image);
   PictureFile LoadEntry(size_t index);
   PictureFile Keep(std::string bytes);
+  bool PayForPixels(const PictureHeader& header);
 
   ZipArchive* package_;
   Budget& budget_;

@@ -69,6 +69,13 @@ Status ReadDocument(const Roots& roots, ZipArchive* package, Budget& budget,
   return reading.status();
 }
 
+/// The text that the store is to hold: a little more than the files have, as marks and labels are
+/// added. Room that is never used costs no memory, while growing past it would copy all the text.
+size_t WithRoomToSpare(size_t characters) {
+  constexpr size_t kShare = 16;
+  return characters + characters / kShare;
+}
+
 /// Empty when the file is missing or cannot be read.
 std::string BytesOf(ZipArchive& package, const PackageFile& file) {
   const auto index = package.Find(file.name);
@@ -91,7 +98,7 @@ Status ReadPackage(ZipArchive& package, Budget& budget, DocumentBuilder& builder
   RETURN_IF_FAILED(Parse(package, kContent, content));
   RETURN_IF_FAILED(Parse(package, kStyles, styles));
   RETURN_IF_FAILED(Parse(package, kMeta, meta));
-  builder.ReserveText(content.textSize() + styles.textSize() + meta.textSize());
+  builder.ReserveText(WithRoomToSpare(content.textSize() + styles.textSize() + meta.textSize()));
   return ReadDocument({content.root(), styles.root(), meta.root()}, &package, budget, builder);
 }
 
@@ -120,7 +127,7 @@ Status ReadFlatOpenDocument(std::string xml, odf::Budget& budget, DocumentBuilde
   RETURN_IF_FAILED(file.Parse(std::move(xml), odf::kContent.maxMemory));
   const odf::Element root = file.root();
   if (root.name() != "office:document"_name) return Status::kUnknownFormat;
-  builder.ReserveText(file.textSize());
+  builder.ReserveText(odf::WithRoomToSpare(file.textSize()));
   return odf::ReadDocument({root, root, root}, nullptr, budget, builder);
 }
 

@@ -3,8 +3,11 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -182,12 +185,52 @@ std::u16string Widen(std::string_view utf8) {
   return wide;
 }
 
+namespace {
+
+constexpr size_t kPlainBlock = 16;
+
+/// Whether the block is printable ASCII with no space after a space, so that it decodes to itself.
+/// If so, it is widened into `codes`.
+bool DecodePlainBlock(const uint8_t* block, bool afterSpace, char16_t* codes) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  // Compared as signed, the bytes beyond ASCII are below the controls.
+  const int printable = _mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(' ' - 1)));
+  const int spaces = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+  if (printable != (1 << kPlainBlock) - 1 || (spaces & (spaces << 1 | int{afterSpace})) != 0) {
+    return false;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(codes), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(codes) + 1, _mm_unpackhi_epi8(bytes, zero));
+  return true;
+#else
+  bool wasSpace = afterSpace;
+  for (size_t i = 0; i < kPlainBlock; ++i) {
+    const bool isSpace = block[i] == ' ';
+    if (block[i] < ' ' || block[i] >= 0x80 || (isSpace && wasSpace)) return false;
+    wasSpace = isSpace;
+  }
+  std::copy_n(block, kPlainBlock, codes);
+  return true;
+#endif
+}
+
+}  // namespace
+
 std::u16string_view TextDecoder::Decode(std::string_view utf8, bool& afterSpace) {
   if (buffer_.size() < utf8.size()) buffer_.resize(utf8.size());
   char16_t* codes = buffer_.data();
   bool wasSpace = afterSpace;
   size_t out = 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
   for (size_t in = 0; in < utf8.size();) {
+    if (in + kPlainBlock <= utf8.size() && DecodePlainBlock(bytes + in, wasSpace, codes + out)) {
+      in += kPlainBlock;
+      out += kPlainBlock;
+      wasSpace = bytes[in - 1] == ' ';
+      continue;
+    }
     const auto byte = static_cast<uint8_t>(utf8[in]);
     const bool isSpace = byte <= ' ';
     if (U8_IS_SINGLE(byte)) [[likely]] {

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -64,15 +65,37 @@ Image Decode(FileType type, std::string_view bytes) {
   }
 }
 
+/// Smooth scaling looks at every pixel of the part that is shown for each pixel of the image.
+/// Past this many pixels of the part to each, a quick scaling first brings it down to so many.
+constexpr uint64_t kSmoothPixelsPerPixel = 16;
+
 Image Sized(gdImage& source, const Rendering& rendering) {
   Image image = NewImage(rendering.size);
   if (!image) return nullptr;
   gdImageAlphaBlending(image.get(), gdEffectReplace);
   const bool smooth = rendering.smooth && rendering.size != rendering.part;
+  gdImage* from = &source;
+  int left = static_cast<int>(rendering.left), top = static_cast<int>(rendering.top);
+  PixelSize part = rendering.part;
+  Image reduced;
+  if (smooth && part.area() > kSmoothPixelsPerPixel * rendering.size.area()) {
+    const auto side = [](uint32_t length) {
+      return static_cast<uint32_t>(std::sqrt(kSmoothPixelsPerPixel) * length);
+    };
+    const PixelSize between{std::min(side(rendering.size.width), part.width),
+                            std::min(side(rendering.size.height), part.height)};
+    reduced = NewImage(between);
+    if (!reduced) return nullptr;
+    gdImageAlphaBlending(reduced.get(), gdEffectReplace);
+    gdImageCopyResized(reduced.get(), &source, 0, 0, left, top, reduced->sx, reduced->sy,
+                       static_cast<int>(part.width), static_cast<int>(part.height));
+    from = reduced.get();
+    left = top = 0;
+    part = between;
+  }
   (smooth ? gdImageCopyResampled : gdImageCopyResized)(
-      image.get(), &source, 0, 0, static_cast<int>(rendering.left), static_cast<int>(rendering.top),
-      image->sx, image->sy, static_cast<int>(rendering.part.width),
-      static_cast<int>(rendering.part.height));
+      image.get(), from, 0, 0, left, top, image->sx, image->sy, static_cast<int>(part.width),
+      static_cast<int>(part.height));
   gdImageSetResolution(image.get(), rendering.dpiAcross, rendering.dpiDown);
   return image;
 }

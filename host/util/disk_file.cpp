@@ -42,9 +42,11 @@ int OpenPath(const FileSpec& spec, int flags) {
 
 class DiskFile final : public NamedFile {
  public:
-  /// Only an output file has a `log`.
-  explicit DiskFile(FileSpec spec, SharedFailureLog log = nullptr)
-      : NamedFile(std::move(spec)), log_(std::move(log)) {}
+  /// Only an output file has a `log`. It may be written at a path other than its name's.
+  explicit DiskFile(FileSpec spec, SharedFailureLog log = nullptr, std::string at = {})
+      : NamedFile(std::move(spec)),
+        log_(std::move(log)),
+        path_(at.empty() ? NarrowPath(Path()) : std::move(at)) {}
   ~DiskFile() override { Close(); }
 
   /// Takes `descriptor` over, unless it is that of a failed call.
@@ -156,13 +158,35 @@ class DiskFile final : public NamedFile {
   char* next_ = nullptr;
   char* end_ = nullptr;
   SharedFailureLog log_;
-  std::string path_ = NarrowPath(Path());  ///< At hand, as the destructor must not allocate.
+  std::string path_;  ///< At hand, as the destructor must not allocate.
   int descriptor_ = kNoDescriptor;
   struct stat identity_ = {};
   int64_t position_ = 0;  ///< Of the descriptor.
   Status status_ = Status::kOk;
   bool closed_ = false;
 };
+
+/// A file beside `path`, to stand in for it until the export is done. Mode and owner are its own.
+int OpenReplacement(const std::string& path, const struct stat& replaced, std::string& temporary) {
+  const std::filesystem::path name(path);
+  temporary = name.parent_path() / ("." + name.filename().string() + ".XXXXXX");
+  const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) return descriptor;
+  if (fchmod(descriptor, replaced.st_mode & ALLPERMS) != 0 ||
+      (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0 && geteuid() == 0)) {
+    close(descriptor);
+    unlink(temporary.c_str());
+    return kNoDescriptor;
+  }
+  return descriptor;
+}
+
+Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
+  // A pipe or a device would take the closing for the end.
+  if (created->IsOrdinary()) created->Rest();
+  file = std::move(created);
+  return Status::kOk;
+}
 
 }  // namespace
 
@@ -177,15 +201,47 @@ Status OpenDiskFile(const FileSpec& spec, FileHandle& file) {
   return Status::kOk;
 }
 
+/// With a log, every file made is entered in it, and an ordinary file that is to be replaced is
+/// left as it is until the log commits its replacement.
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
                       FileHandle& file) {
-  auto created = std::make_unique<DiskFile>(spec, std::move(log));
-  const int flags = O_WRONLY | O_CREAT | (mode == CreateMode::kNew ? O_EXCL : O_TRUNC);
-  if (!created->Adopt(OpenPath(spec, flags))) return StatusOfErrno(Status::kCreateFailed);
-  // A pipe or a device would take the closing for the end.
-  if (created->IsOrdinary()) created->Rest();
-  file = std::move(created);
-  return Status::kOk;
+  const std::string path = NarrowPath(spec);
+  auto created = std::make_unique<DiskFile>(spec, log);
+  if (created->Adopt(OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL))) {
+    if (log) log->Made(path);
+    return Created(std::move(created), file);
+  }
+  if (errno != EEXIST || mode == CreateMode::kNew) return StatusOfErrno(Status::kCreateFailed);
+
+  struct stat replaced = {};
+  const bool standsIn = log && !log->HasMade(path) && lstat(path.c_str(), &replaced) == 0 &&
+                        S_ISREG(replaced.st_mode);
+  if (!standsIn) {
+    if (!created->Adopt(OpenPath(spec, O_WRONLY | O_TRUNC))) {
+      return StatusOfErrno(Status::kCreateFailed);
+    }
+    return Created(std::move(created), file);
+  }
+  std::string temporary;
+  const int descriptor = OpenReplacement(path, replaced, temporary);
+  if (descriptor < 0) return StatusOfErrno(Status::kCreateFailed);
+  created = std::make_unique<DiskFile>(spec, log, temporary);
+  created->Adopt(descriptor);
+  log->Replacing(path, temporary);
+  return Created(std::move(created), file);
+}
+
+Status FailureLog::Commit() {
+  for (const auto& [path, temporary] : std::exchange(replacements_, {})) {
+    if (!Failed(first_) && rename(temporary.c_str(), path.c_str()) != 0) Keep(Status::kWriteFailed);
+    if (Failed(first_)) unlink(temporary.c_str());
+  }
+  return first_;
+}
+
+void FailureLog::Discard() {
+  for (const std::string& path : std::exchange(made_, {})) unlink(path.c_str());
+  for (const auto& [path, temporary] : std::exchange(replacements_, {})) unlink(temporary.c_str());
 }
 
 }  // namespace host

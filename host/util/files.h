@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "framework/export.h"
 #include "framework/file.h"
@@ -14,8 +16,8 @@
 
 namespace pagewright::host {
 
-/// The first failure among the files of an export, and the room that is left for them. They share
-/// it, as they may outlive the export.
+/// The first failure among the files of an export, the room that is left for them, and the files
+/// that it has made on disk. They share it, as they may outlive the export.
 class FailureLog {
  public:
   /// `room` is how many bytes the files on disk may have together.
@@ -35,9 +37,26 @@ class FailureLog {
     return status;
   }
 
+  /// A file that the export has made, where there was none.
+  void Made(const std::string& path) { made_.insert(path); }
+  bool HasMade(const std::string& path) const { return made_.contains(path); }
+  /// Made or replaced.
+  size_t files() const { return made_.size() + replacements_.size(); }
+  /// A file that was there before, written under a temporary name until the export succeeds.
+  void Replacing(const std::string& path, const std::string& temporary) {
+    replacements_.emplace_back(path, temporary);
+  }
+
+  /// Moves each replacement into place. Keeps the first failure to do so, and gives it back.
+  Status Commit();
+  /// Removes every file that the export made, and every replacement, as if it had never run.
+  void Discard();
+
  private:
   uint64_t room_;
   Status first_ = Status::kOk;
+  std::unordered_set<std::string> made_;
+  std::vector<std::pair<std::string, std::string>> replacements_;  ///< Path, then temporary.
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;
 

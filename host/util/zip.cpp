@@ -1,5 +1,6 @@
 #include "host/util/zip.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -43,6 +44,15 @@ zip_stat_t StatOf(zip* archive, size_t index) {
 struct EntryCloser {
   void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
+using OpenEntry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+bool IsPlainlyDeflated(const zip_stat_t& stat) {
+  constexpr zip_uint64_t kNeeded =
+      ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+  const bool plain =
+      (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE;
+  return (stat.valid & kNeeded) == kNeeded && plain && stat.comp_method == ZIP_CM_DEFLATE;
+}
 
 }  // namespace
 
@@ -66,6 +76,12 @@ Status ZipArchive::Open(std::string bytes, std::unique_ptr<ZipArchive>& archive)
   return Status::kOk;
 }
 
+ZipArchive::ZipArchive() = default;
+
+void ZipArchive::DecompressorReleaser::operator()(libdeflate_decompressor* decompressor) const {
+  libdeflate_free_decompressor(decompressor);
+}
+
 ZipArchive::~ZipArchive() {
   if (zip_ != nullptr) zip_discard(zip_);
 }
@@ -83,11 +99,42 @@ std::optional<size_t> ZipArchive::Find(const std::string& name) const {
   return index;
 }
 
+/// Inflates the whole entry in one call, which takes a fraction of the time of a stream. False
+/// when the entry is not plainly deflated or not as it claims to be: the stream then reads it, and
+/// tells what is wrong.
+bool ZipArchive::InflateWhole(size_t index, const zip_stat_t& stat, std::string& content) {
+  if (!IsPlainlyDeflated(stat) || stat.size > bytes_.size() * kBestRatio ||
+      stat.comp_size > bytes_.size()) {
+    return false;
+  }
+  const OpenEntry entry(zip_fopen_index(zip_, index, ZIP_FL_COMPRESSED));
+  if (!entry) return false;
+  std::string deflated(stat.comp_size, '\0');
+  if (zip_fread(entry.get(), deflated.data(), deflated.size()) !=
+      static_cast<zip_int64_t>(deflated.size())) {
+    return false;
+  }
+  if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
+  if (!decompressor_) return false;
+
+  content.clear();
+  ReserveInLargePages(content, stat.size);
+  content.resize(stat.size);
+  inflated_ += stat.size;
+  size_t size = 0;
+  const libdeflate_result result = libdeflate_deflate_decompress(
+      decompressor_.get(), deflated.data(), deflated.size(), content.data(), content.size(), &size);
+  return result == LIBDEFLATE_SUCCESS && size == stat.size &&
+         libdeflate_crc32(0, content.data(), size) == stat.crc;
+}
+
 Status ZipArchive::Read(size_t index, size_t limit, std::string& content) {
-  const std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip_, index, 0));
+  const OpenEntry entry(zip_fopen_index(zip_, index, 0));
   if (!entry) return StatusOf(zip_get_error(zip_));
-  const uint64_t claimed = StatOf(zip_, index).size;
+  const zip_stat_t stat = StatOf(zip_, index);
+  const uint64_t claimed = stat.size;
   if (claimed > limit) return Status::kTooLarge;
+  if (InflateWhole(index, stat, content)) return Status::kOk;
 
   // One byte of room beyond the entry shows its end without growing.
   size_t room = std::min<uint64_t>(claimed, bytes_.size() * kBestRatio) + 1;

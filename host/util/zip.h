@@ -11,6 +11,8 @@
 #include "framework/status.h"
 
 struct zip;
+struct zip_stat;
+struct libdeflate_decompressor;
 
 namespace pagewright::host {
 
@@ -36,10 +38,16 @@ class ZipArchive {
   uint64_t inflated() const { return inflated_; }
 
  private:
-  ZipArchive() = default;
+  struct DecompressorReleaser {
+    void operator()(libdeflate_decompressor* decompressor) const;
+  };
+
+  ZipArchive();
+  bool InflateWhole(size_t index, const zip_stat& stat, std::string& content);
 
   std::string bytes_;
   zip* zip_ = nullptr;
+  std::unique_ptr<libdeflate_decompressor, DecompressorReleaser> decompressor_;
   uint64_t inflated_ = 0;
 };
 

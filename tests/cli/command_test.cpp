@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
@@ -26,15 +27,22 @@ class Command : public testing::Test {
     folder_.Write("a.png", PngOf(8, 8));
   }
 
-  /// Runs in the folder, and gives the exit status.
-  int Run(const std::string& arguments) {
-    const std::string line = "cd '" + folder_.path().string() + "' && '" PAGEWRIGHT_COMMAND "' " +
-                             arguments + " >stdout 2>stderr";
+  /// Runs in the folder, after the shell commands of `before`, and gives the exit status.
+  int Run(const std::string& arguments, const std::string& before = "") {
+    const std::string line = "cd '" + folder_.path().string() + "' && (" + before +
+                             " '" PAGEWRIGHT_COMMAND "' " + arguments + ") >stdout 2>stderr";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string File(const std::string& name) const { return ReadFile(folder_.path() / name); }
   bool Exists(const std::string& name) const { return fs::exists(folder_.path() / name); }
+  std::set<std::string> Listing(const std::string& folder) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_.path() / folder)) {
+      names.insert(entry.path().filename());
+    }
+    return names;
+  }
 
   TemporaryFolder folder_;
 };
@@ -103,10 +111,42 @@ TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
 
 TEST_F(Command, NamesTheReportOnABrokenTemplate) {
   folder_.Write("t.htm", "{## repeat element=sections}");
+  folder_.Write("out/x.htm", "old");
   EXPECT_EQ(Run("a.fodt -o out/x.htm --template t.htm"), 1);
   EXPECT_THAT(File("stderr"),
               MatchesRegex("pagewright: out/x0001.htm: [^\n]+ \\(status 1566\\)\n"));
   EXPECT_THAT(File("out/x0001.htm"), HasSubstr("1566"));
+  EXPECT_THAT(File("out/x.htm"), HasSubstr("x0001.htm"));
+  EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm", "x0001.htm"}));
+}
+
+TEST_F(Command, LeavesOnlyWhatWasThereWhenItCannotWriteEverything) {
+  // Small pages, and a picture that is shown large.
+  std::string text =
+      R"(<o:document xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+      R"( xmlns:t="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+      R"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0")"
+      R"( xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0")"
+      R"( xmlns:xlink="http://www.w3.org/1999/xlink"><o:body><o:text><t:p>A picture)"
+      R"(<draw:frame svg:width="2in" svg:height="2in"><draw:image xlink:href="a.png"/>)"
+      R"(</draw:frame></t:p>)";
+  for (int i = 0; i < 2000; ++i) text += "<t:p>The " + std::to_string(i) + "th line.</t:p>";
+  folder_.Write("long.fodt", text + "</o:text></o:body></o:document>");
+  const std::string arguments = "long.fodt -o out/x.htm --split 2000 --images bmp";
+  // In blocks of the shell's: the first limit stops the first page, the second the picture.
+  for (const char* limit : {"ulimit -f 1;", "ulimit -f 40;"}) {
+    SCOPED_TRACE(limit);
+    folder_.Write("out/other.txt", "other");
+    folder_.Write("out/x.htm", "old");
+    EXPECT_EQ(Run(arguments, limit), 1);
+    EXPECT_THAT(File("stderr"), HasSubstr("(status 47)"));
+    EXPECT_EQ(Listing("out"), (std::set<std::string>{"other.txt", "x.htm"}));
+    EXPECT_EQ(File("out/x.htm"), "old");
+  }
+  EXPECT_EQ(Run(arguments), 0);
+  EXPECT_THAT(File("out/x.htm"), HasSubstr("x0003.htm"));
+  EXPECT_GT(Listing("out").size(), 10U);
+  for (const std::string& name : Listing("out")) EXPECT_NE(name[0], '.') << name;
 }
 
 TEST_F(Command, RefusesWrongUsage) {

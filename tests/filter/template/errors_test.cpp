@@ -96,7 +96,7 @@ TEST(BrokenTemplates, AreShownAsTextWithTheErrorBehindItsLine) {
 TEST(BrokenTemplates, HaveNoReportWhereNoPlaceIsToBlame) {
   const Output missing = Render("{## link template=missing.htm}");
   EXPECT_EQ(missing.status, Status::kTemplateNotFound);
-  EXPECT_EQ(missing.files.size(), 1U);
+  EXPECT_TRUE(missing.files.empty());
 
   const Settings withClasses{.options = {{Option::kFlavour, 23}}};
   EXPECT_EQ(Render("{## insert element=body}", withClasses).status, Status::kMissingStyleSheetLink);

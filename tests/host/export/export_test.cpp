@@ -1,10 +1,12 @@
 #include "framework/export.h"
 
+#include <gd.h>
 #include <gtest/gtest.h>
 
 #include "host/access/handle.h"
 #include "host/access/open.h"
 #include "host/util/files.h"
+#include "host/util/picture_header.h"
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
 
@@ -51,6 +53,63 @@ TEST(Export, FailsWhenItsPicturesHaveUsedUpTheAllowance) {
   const Output output =
       Convert(builder, {.callback = spendAll, .prepare = [&](HDOC opened) { source = opened; }});
   EXPECT_EQ(output.status, Status::kTooLarge);
+}
+
+/// Red on the left, blue on the right.
+host::Picture TwoColours(int width, int height) {
+  gdImage* image = gdImageCreateTrueColor(width, height);
+  gdImageFilledRectangle(image, 0, 0, width - 1, height - 1, 0x0000FF);
+  gdImageFilledRectangle(image, 0, 0, width / 2 - 1, height - 1, 0xFF0000);
+  int size = 0;
+  void* block = gdImagePngPtr(image, &size);
+  auto bytes = std::make_shared<const std::string>(static_cast<const char*>(block), size);
+  gdFree(block);
+  gdImageDestroy(image);
+  return {.bytes = std::move(bytes)};
+}
+
+TEST(Export, MakesAnImageOnceForEveryShowingOfAPictureThatLooksTheSame) {
+  const host::Picture picture = TwoColours(64, 32);
+  const host::Picture sameBytes = {std::make_shared<const std::string>(*picture.bytes)};
+  const auto shown = [](host::Picture showing, uint32_t width, int32_t cropLeft = 0) {
+    return host::Object{.picture = std::move(showing),
+                        .info = {.nativeWidth = 960,
+                                 .nativeHeight = 480,
+                                 .width = width,
+                                 .height = width / 2,
+                                 .cropLeft = cropLeft}};
+  };
+  const auto spent = [](const std::vector<host::Object>& objects,
+                        std::vector<std::string>& images) {
+    DocumentBuilder builder;
+    for (const host::Object& object : objects) builder.Embed(object);
+    std::shared_ptr<host::Allowance> allowance;
+    const Output output = Convert(
+        builder, {.prepare = [&](HDOC opened) { allowance = opened->document->origin.allowance; }});
+    EXPECT_EQ(output.status, Status::kOk);
+    images = output.Ending(".png");
+    return std::pair(allowance->left(), images.size());
+  };
+
+  std::vector<std::string> once, again;
+  const auto [leftOnce, countOnce] = spent({shown(picture, 720)}, once);
+  const auto [leftAgain, countAgain] =
+      spent({shown(picture, 720), shown(sameBytes, 720), shown(picture, 720)}, again);
+  EXPECT_EQ(countAgain, 3U);
+  EXPECT_EQ(leftAgain, leftOnce);
+  for (const std::string& image : again) EXPECT_EQ(image, once.at(0));
+
+  // Another size or crop is another image.
+  std::vector<std::string> images;
+  spent({shown(picture, 720), shown(picture, 360), shown(picture, 720, 480), shown(picture, 720)},
+        images);
+  ASSERT_EQ(images.size(), 4U);
+  const auto sizeOf = [](const std::string& image) { return host::ReadPictureHeader(image).size; };
+  EXPECT_EQ(sizeOf(images[0]), (host::PixelSize{48, 24}));
+  EXPECT_EQ(sizeOf(images[1]), (host::PixelSize{24, 12}));
+  EXPECT_EQ(sizeOf(images[2]), (host::PixelSize{48, 24}));
+  EXPECT_NE(images[2], images[0]);
+  EXPECT_EQ(images[3], images[0]);
 }
 
 }  // namespace

@@ -78,6 +78,38 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
   }
 }
 
+/// No more of a PNG than its header, which claims 8,000 pixels square.
+std::string LargePicture(char tell) {
+  return std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F\x40\0\0\x1F\x40\x08\x02\0\0\0", 29) +
+         tell;
+}
+
+TEST(OdfHostile, RefusesPicturesByTheSizeTheyClaimBeforeAnyIsDecoded) {
+  const auto framed = [](size_t count, size_t files) {
+    std::map<std::string, std::string> members;
+    std::string frames;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string name = "Pictures/p" + std::to_string(i % files) + ".png";
+      members[name] = LargePicture(static_cast<char>(i % files));
+      frames += P(Wrapped("draw:frame", "<draw:image xlink:href='" + name + "'/>",
+                          "svg:width='1in' svg:height='1in'"));
+    }
+    members["mimetype"] = "application/vnd.oasis.opendocument.text";
+    members["content.xml"] = XmlFile("office:document-content", Body("office:text", frames));
+    return ZipOf({members.begin(), members.end()});
+  };
+  const TemporaryFolder folder;
+  const auto read = [&](const std::string& file) {
+    OwnedDocument document;
+    return host::OpenDocument({.path = folder.Write("a.odt", file)}, document);
+  };
+  EXPECT_EQ(read(framed(4, 4)), Status::kOk);
+  EXPECT_EQ(read(framed(2000, 2000)), Status::kTooLarge);
+  EXPECT_EQ(read(framed(2000, 1)), Status::kTooLarge);
+  // Those that are not refused become placeholders, as they cannot be decoded.
+  EXPECT_EQ(ConvertFile("few.odt", framed(4, 4)).status, Status::kOk);
+}
+
 TEST(OdfHostile, TheItemsOfAnArchiveShareOneAllowanceOfWork) {
   const std::string cell =
       Wrapped("table:table-cell", P(Repeated("<text:s text:c='1000'/>", 1000)));

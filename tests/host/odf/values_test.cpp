@@ -35,5 +35,29 @@ TEST(OdfValues, DecodingCollapsesSpaceAcrossTextsAndReplacesBadBytes) {
   EXPECT_EQ(decoder.Decode(" 😀\xFF\xE2\x82", afterSpace), u"😀\uFFFD\uFFFD");
 }
 
+TEST(OdfValues, DecodingLongTextsIsTheSameWhereverTheirSpacesAndWideCharactersFall) {
+  const struct {
+    std::string_view utf8;
+    bool afterSpace;
+    std::u16string_view text;
+  } kCases[] = {
+      {"sixteen letters, and then more", false, u"sixteen letters, and then more"},
+      {" leading space of many words", true, u"leading space of many words"},
+      {"fifteen letters  two spaces at the seam", false, u"fifteen letters two spaces at the seam"},
+      {"a tab\tand a newline\nin the first block", false,
+       u"a tab and a newline in the first block"},
+      {"and an é in the second block here", false, u"and an é in the second block here"},
+      {"control \x01 and delete \x7F, kept or spaced", false,
+       u"control and delete \x7F, kept or spaced"},
+      {"ends with a space, and so does this ", false, u"ends with a space, and so does this "},
+  };
+  for (const auto& [utf8, afterSpace, text] : kCases) {
+    TextDecoder decoder;
+    bool carried = afterSpace;
+    EXPECT_EQ(decoder.Decode(utf8, carried), text) << utf8;
+    EXPECT_EQ(carried, utf8.back() == ' ') << utf8;
+  }
+}
+
 }  // namespace
 }  // namespace pagewright::host::odf
