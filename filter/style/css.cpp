@@ -7,14 +7,16 @@
 
 namespace pagewright {
 
-bool Declarations::Counted(Tag property) {
-  if (!counting_) return true;
-  if (instance.Allows(property)) ++count_;
-  return false;
+bool Declarations::Ready(Tag property) {
+  if (!attribute_ || opened_) return true;
+  if (!instance.Allows(property)) return false;
+  if (!HtmlExportTryTag(*attribute_, TagForm::kOpenValue, instance)) return false;
+  opened_ = true;
+  return true;
 }
 
 bool Declarations::Begin(Tag property) {
-  return Counted(property) && HtmlExportTryTag(property, TagForm::kBare, instance);
+  return Ready(property) && HtmlExportTryTag(property, TagForm::kBare, instance);
 }
 
 void Declarations::End() {
@@ -27,12 +29,12 @@ void Declarations::EndLine() {
 }
 
 void Declarations::Points(Tag property, int64_t points) {
-  if (Counted(property) && HtmlExportTryTagNum(property, points, instance, ValueForm::kPoints))
+  if (Ready(property) && HtmlExportTryTagNum(property, points, instance, ValueForm::kPoints))
     EndLine();
 }
 
 void Declarations::Colouring(Tag property, Colour colour) {
-  if (Counted(property) && HtmlExportTryTagColor(property, colour, instance, ValueForm::kCss))
+  if (Ready(property) && HtmlExportTryTagColor(property, colour, instance, ValueForm::kCss))
     EndLine();
 }
 
@@ -67,12 +69,9 @@ void HtmlExportWriteStyleEntry(const HTMLPARAFMT* paragraph, const HTMLCHARFMT* 
 void WriteStyleAttribute(Tag attribute, const HTMLPARAFMT* paragraph, const HTMLCHARFMT* characters,
                          HTMLINSTANCE& instance) {
   const CssPlace place = attribute == Tag::kItemStyle ? CssPlace::kListItem : CssPlace::kAttribute;
-  // What is stated may still come to no declaration, and an empty attribute says nothing.
-  Declarations probe(place, instance, Declarations::Mode::kCount);
-  Declare(paragraph, characters, probe);
-  if (probe.count() == 0 || !HtmlExportTryTag(attribute, TagForm::kOpenValue, instance)) return;
-  HtmlExportWriteStyleEntry(paragraph, characters, place, instance);
-  CloseValue(instance);
+  Declarations out(place, instance, attribute);
+  Declare(paragraph, characters, out);
+  if (out.opened()) CloseValue(instance);
 }
 
 }  // namespace pagewright

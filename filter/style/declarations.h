@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "filter/common.h"
 #include "filter/data/tags.h"
@@ -18,11 +19,10 @@ class Declarations {
     bool applies;
   };
 
-  /// Counting writes nothing, but finds how many declarations writing would make.
-  enum class Mode { kWrite, kCount };
-
-  Declarations(CssPlace where, HTMLINSTANCE& owner, Mode mode = Mode::kWrite)
-      : place(where), instance(owner), counting_(mode == Mode::kCount) {}
+  /// With an `attribute`, the declarations go into it, which is begun only when the first of
+  /// them is allowed: an empty attribute says nothing.
+  Declarations(CssPlace where, HTMLINSTANCE& owner, std::optional<Tag> attribute = std::nullopt)
+      : place(where), instance(owner), attribute_(attribute) {}
 
   /// A declaration in pieces is its `Begin`, if that succeeds, its values and its `End`.
   bool Begin(Tag property);
@@ -35,18 +35,19 @@ class Declarations {
   void Keywords(Tag property, std::initializer_list<Keyword> keywords, Tag otherwise);
   void Word(Tag property, Tag keyword) { Keywords(property, {}, keyword); }
 
-  size_t count() const { return count_; }
+  /// Whether the attribute was begun, and so has to be closed.
+  bool opened() const { return opened_; }
 
   const CssPlace place;
   HTMLINSTANCE& instance;
 
  private:
-  /// Whether the value is to be written.
-  bool Counted(Tag property);
+  /// Whether the declaration of `property` may be written, with the attribute begun before it.
+  bool Ready(Tag property);
   void EndLine();
 
-  const bool counting_;
-  size_t count_ = 0;
+  std::optional<Tag> attribute_;
+  bool opened_ = false;
 };
 
 /// Returns whether it wrote a background.

@@ -96,9 +96,11 @@ size_t HtmlMarkupWriteToUnicode(Pieces pieces, bool counted, HTMLINSTANCE& insta
   size_t length = 0;
   for (std::string_view piece : pieces) {
     length += piece.size();
-    for (char character : piece) {
+    while (!piece.empty()) {
       if (used == kMarkupBlock) WriteAscii({block, std::exchange(used, 0)}, counted, instance);
-      block[used++] = character;
+      const size_t taken = piece.copy(block + used, kMarkupBlock - used);
+      used += taken;
+      piece.remove_prefix(taken);
     }
   }
   if (used > 0) WriteAscii({block, used}, counted, instance);

@@ -24,6 +24,21 @@ struct Character {
   char32_t code = 0;  ///< In the output's charset.
 };
 
+/// The test of `kPlainInText` in arithmetic on 16 bits, which the compiler can do for many
+/// characters at once.
+constexpr uint16_t IsSpecial(uint16_t code) {
+  return static_cast<uint16_t>(static_cast<uint16_t>(code - u' ') > uint16_t{u'~' - u' '}) |
+         (code == u'"') | (code == u'&') | (code == u'<') | (code == u'>');
+}
+
+constexpr bool AgreesWithTable() {
+  for (char16_t code = 0; code <= kAsciiEnd; ++code) {
+    if ((IsSpecial(code) != 0) == kPlainInText[code]) return false;
+  }
+  return true;
+}
+static_assert(AgreesWithTable());
+
 class TextComposer {
  public:
   TextComposer(TextRole role, HTMLINSTANCE& instance)
@@ -58,6 +73,21 @@ class TextComposer {
  private:
   static constexpr size_t kBlockSize = 4096;
   static constexpr size_t kLongestCharacter = 64;
+  static constexpr size_t kLane = 16;
+
+  /// Whether none of the rules of `Compose` applies to a lane of characters, of which the first
+  /// `lineRoom` fit on the line. Written without a branch, so that the compiler tests the lane at
+  /// once; it reads one character beyond it.
+  static bool IsPlainLane(const char16_t* from, size_t lineRoom) {
+    const auto room = static_cast<uint16_t>(std::min(lineRoom, kLane));
+    uint16_t special = 0;
+    for (uint16_t lane = 0; lane < kLane; ++lane) {
+      const uint16_t code = from[lane];
+      const uint16_t next = from[lane + 1];
+      special |= IsSpecial(code) | ((code == u' ') & ((next == u' ') | (lane >= room)));
+    }
+    return special == 0;
+  }
 
   /// Copies characters for as long as none of the rules of `Compose` applies. That leaves the last
   /// one, which has no next one to look at.
@@ -68,6 +98,12 @@ class TextComposer {
     const char16_t* const from = text.data();
     char* const to = buffer_ + size_;
     size_t count = 0;
+    for (; count + kLane <= most && IsPlainLane(from + count, lineRoom - std::min(lineRoom, count));
+         count += kLane) {
+      for (size_t lane = 0; lane < kLane; ++lane) {
+        to[count + lane] = static_cast<char>(from[count + lane]);
+      }
+    }
     for (; count < most; ++count) {
       // Spaces come too often and too irregularly for a branch of their own.
       const char16_t code = from[count];
