@@ -78,6 +78,7 @@ class GridWriter {
   Status Write() {
     if (IsBlank()) return Status::kOk;
     RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
+    if (!blocks_.empty()) CountHiddenRows();
     RETURN_IF_FAILED(BeginTable());
     RETURN_IF_FAILED(WriteTitleRow());
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) RETURN_IF_FAILED(WriteRow(row));
@@ -173,6 +174,18 @@ class GridWriter {
       CELLFORMAT& slot = slots_[1 + block->firstColumn - area_.firstColumn];
       slot.mergedRight = Extent(block->firstColumn, block->lastColumn, area_.endColumn);
       slot.mergedDown = Extent(row, block->lastRow, area_.endRow);
+      slot.hiddenDown = hiddenBefore_[row + 1 + slot.mergedDown - area_.firstRow] -
+                        hiddenBefore_[row + 1 - area_.firstRow];
+    }
+  }
+
+  /// So that a block's row span need not look at each row that it crosses.
+  void CountHiddenRows() {
+    hiddenBefore_.assign(1, 0);
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      const ROWRECORD* record = RecordOf(row);
+      const bool hidden = record && IsHiddenRow(record->heightMode, record->height);
+      hiddenBefore_.push_back(hiddenBefore_.back() + (hidden ? 1 : 0));
     }
   }
 
@@ -241,6 +254,8 @@ class GridWriter {
   RangeState range_{&instance_.memory};
   std::pmr::vector<CELLFORMAT> slots_{&instance_.memory};  ///< The title column first.
   std::pmr::vector<CELLFRAME> frames_{&instance_.memory};
+  /// By row of the grid from its first: how many before it are hidden.
+  std::pmr::vector<uint32_t> hiddenBefore_{&instance_.memory};
 };
 
 }  // namespace
