@@ -276,6 +276,10 @@ DocumentBuilder& DocumentBuilder::ValueCell(double value, const ValueFormat& val
   });
 }
 
+DocumentBuilder& DocumentBuilder::SpillCell(uint32_t places, CellFormat format) {
+  return Do([&] { assembly_->BeginGridCell(ItemKind::kSpillCell, format, {}, places); });
+}
+
 DocumentBuilder& DocumentBuilder::EmptyCells(uint32_t count, CellFormat format) {
   return Do([&] {
     GridRows* grid = assembly_->BetweenCells();
@@ -287,6 +291,12 @@ DocumentBuilder& DocumentBuilder::EmptyCells(uint32_t count, CellFormat format) 
 
 DocumentBuilder& DocumentBuilder::Merge(const MERGEDBLOCK& block) {
   return Do([&] { assembly_->Merge(block); });
+}
+
+DocumentBuilder& DocumentBuilder::NoSpill() {
+  return Do([&] {
+    if (GridRows* grid = assembly_->BetweenCells()) grid->NoSpill();
+  });
 }
 
 DocumentBuilder& DocumentBuilder::Item(const CHUNKITEM& item) {
