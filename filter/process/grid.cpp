@@ -91,14 +91,16 @@ class GridWriter {
     return row < section_.rowRecords.size() ? &section_.rowRecords[row] : nullptr;
   }
 
-  /// Beyond the cells that have items there can only be frames.
+  /// A grid shows nothing when none of its cells has items or frames.
   bool IsBlank() {
-    if (CUGetSSCellRange(chunker_, section_.source, area_.firstRow, area_.firstColumn).exists()) {
-      return false;
-    }
-    for (uint32_t row = area_.firstRow; row < area_.endRow && RecordOf(row); ++row) {
-      CollectFrames(row);
-      if (!frames_.empty()) return false;
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
+        if (CUGetSSCellRange(chunker_, section_.source, row, column).exists()) return false;
+      }
+      if (RecordOf(row)) {
+        CollectFrames(row);
+        if (!frames_.empty()) return false;
+      }
     }
     return true;
   }

@@ -7,6 +7,9 @@ namespace {
 
 constexpr uint32_t kSpillFlagsMask = (1U << kSpillShift) - 1;
 static_assert(kMaxSheetColumns <= kSpillFlagsMask);
+/// What a copy of a cell may hold: nothing that has a record of its own, as a tag has.
+constexpr ItemKinds kCopyable{7, 8, 9, 24, 25, 28, 70, 71, 72, 73, 74, 84, 86, 87, 95, 224};
+
 /// The filter carries a cell's character formatting into the next one, so each ends with this.
 constexpr CHUNKITEM kNoFormatting{ItemKind::kCharStyle, kRunStyle, kNoId};
 
@@ -81,6 +84,36 @@ void GridRows::EmptyCells(uint64_t count) {
     empty_ += inRow;
     count -= inRow;
   }
+}
+
+bool GridRows::RepeatRow(RowHeight mode, uint32_t height) {
+  if (rows_ == 0) return false;
+  const size_t first = rows_ == 1 ? 0 : grid_.rowEnds[rows_ - 2];
+  const size_t end = grid_.cells.size();
+  Stream& body = draft_.body();
+  for (size_t index = first; index < end; ++index) {
+    const ItemRange items = grid_.cells[index].items;
+    for (ItemId id = items.first; id <= items.last; ++id) {
+      if (!kCopyable.Has(body[id].kind)) return false;
+    }
+  }
+  Row(mode, height);
+  for (size_t index = first; index < end && !Failed(draft_.status()); ++index) {
+    const StoredGrid::Cell cell = grid_.cells[index];
+    empty_ += cell.column - filled_;
+    filled_ = cell.column;
+    if (!draft_.CountSheetCells(1)) break;
+    CountEmpty();
+    const ItemId copy = body.nextId();
+    for (ItemId id = cell.items.first; id <= cell.items.last; ++id) {
+      const CHUNKITEM item = body[id];
+      body.Add(item);
+    }
+    grid_.cells.push_back({cell.column, {copy, body.nextId() - 1}});
+    const CHUNKITEM& head = body[copy];
+    filled_ += head.kind == ItemKind::kSpillCell ? std::max(head.a >> kSpillShift, 1U) : 1;
+  }
+  return true;
 }
 
 void GridRows::Merge(const MERGEDBLOCK& block) { draft_.Append(grid_.merges, block, kMaxRecords); }

@@ -49,6 +49,9 @@ class GridRows {
   void BeginCell(const CHUNKITEM& cell);
   void EndCell();
   void EmptyCells(uint64_t count);
+  /// Begins a row that holds what the open one holds. False, and nothing done, unless its cells
+  /// hold only text, values and their formatting.
+  bool RepeatRow(RowHeight mode, uint32_t height);
   void NoSpill() { grid_.noSpill = true; }
   void Merge(const MERGEDBLOCK& block);
   void End();

@@ -276,6 +276,12 @@ DocumentBuilder& DocumentBuilder::ValueCell(double value, const ValueFormat& val
   });
 }
 
+bool DocumentBuilder::RepeatRow(RowHeight mode, uint32_t height) {
+  if (!assembly_->takesMore()) return false;
+  GridRows* grid = assembly_->BetweenCells();
+  return grid != nullptr && grid->RepeatRow(mode, height);
+}
+
 DocumentBuilder& DocumentBuilder::SpillCell(uint32_t places, CellFormat format) {
   return Do([&] { assembly_->BeginGridCell(ItemKind::kSpillCell, format, {}, places); });
 }

@@ -205,6 +205,9 @@ class DocumentBuilder {
   /// A text cell whose text may run over the empty places to its right. It takes `places` of
   /// its row, its own among them, and a grid shows it without its format's look.
   DocumentBuilder& SpillCell(uint32_t places, CellFormat format = {});
+  /// A row that holds what the last one holds, as a file repeats it. False, and nothing done,
+  /// unless that one's cells hold only text, values and their formatting, or there is none.
+  bool RepeatRow(RowHeight mode = RowHeight::kAutomatic, uint32_t height = 0);
   /// Empty cells without a format take no room.
   DocumentBuilder& EmptyCells(uint32_t count, CellFormat format = {});
   DocumentBuilder& Merge(const MERGEDBLOCK& block);
