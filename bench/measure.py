@@ -1,5 +1,6 @@
 """Times the programs in the folder given, and prints each ratio beside its target."""
 
+import itertools
 import json
 import subprocess
 import sys
@@ -91,12 +92,31 @@ def comparisons(programs, sources):
         yield label, large.ms, small.ms, "ms", GROWTH_TARGET
 
 
+# A sheet that shows four million cells costs per cell at most this much more than the ledger.
+REPEATED_ROWS, LEDGER_CELLS = 1_048_553, 5_000 * documents.SHEET_COLUMNS
+REPEATED_TARGET = 1.5
+
+
+def repeated_sheet_cost(programs, folder, ledger):
+    """Gives the cost per cell of the repeated sheet and of the ledger, in nanoseconds."""
+    source = documents.repeated_sheet(folder / "repeated", REPEATED_ROWS)
+    cells = REPEATED_ROWS * len(documents.REPEATED_WORDS)
+    repeated, sheet = best(*([programs / "pagewright", path, "-o", "out.htm"]
+                             for path in (source, ledger)))
+    yield ("repeated sheet / sheet, per cell", repeated.ms * 1e6 / cells,
+           sheet.ms * 1e6 / LEDGER_CELLS, "ns", REPEATED_TARGET)
+
+
 def main():
     all_met = True
     with tempfile.TemporaryDirectory() as folder:
         sources = write_documents(Path(folder))
         print(f"{'':36}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
-        for label, figure, base, unit, target in comparisons(Path(sys.argv[1]).resolve(), sources):
+        programs = Path(sys.argv[1]).resolve()
+        figures = itertools.chain(
+            comparisons(programs, sources),
+            repeated_sheet_cost(programs, Path(folder), sources["sheet"][0]))
+        for label, figure, base, unit, target in figures:
             met = figure <= target * base
             all_met &= met
             print(f"{label:36}{figure:8.0f} {unit:3}{base:8.0f} {unit:3}{figure / base:7.2f}"

@@ -288,6 +288,8 @@ class Sheet {
   /// that holds anything or shows a colour. 1 for a text that stays in its cell.
   uint32_t SpillPlaces(Element cell, const DocumentStyle& look, ValueKind kind, size_t index,
                        uint32_t column) {
+    // Most text has a neighbour.
+    if (index + 1 == cells_.size() || HasContent(cells_[index + 1])) return 1;
     const HTMLCELLINFO shown = reading_.formatting.LookOfCell(look, kind);
     if (kind != ValueKind::kText || CellCount(cell) != 1 || ColumnSpan(cell) > 1 ||
         RowSpan(cell) > 1 || shown.alignment == Alignment::kRight || shown.wraps ||
@@ -302,7 +304,10 @@ class Sheet {
     uint32_t places = 1;
     for (size_t next = index + 1; next < cells_.size() && room < width; ++next) {
       const Element neighbour = cells_[next];
-      if (HasContent(neighbour) || IsCovered(neighbour) || ColumnSpan(neighbour) > 1) break;
+      if (HasContent(neighbour) || IsCovered(neighbour) || ColumnSpan(neighbour) > 1 ||
+          RowSpan(neighbour) > 1) {
+        break;
+      }
       const DocumentStyle* style = CellStyle(neighbour["table:style-name"_name], nullptr);
       for (uint32_t i = 0; i < CellCount(neighbour) && room < width; ++i) {
         const uint64_t at = uint64_t{column} + places;
