@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "host/chunker/limits.h"
 #include "host/util/faults.h"
 #include "tests/host/chunker/stream_text.h"
 #include "tests/support/conversion.h"
@@ -102,6 +105,18 @@ TEST(Queries, ASpillingCellIsCutToItsRowAndTakesItsPlaces) {
   EXPECT_EQ(StreamText(document, CUGetSSCellRange(document.get(), 0, 1, 4)), "T~");
   EXPECT_FALSE(CUGetSSCellRange(document.get(), 0, 1, 2).exists());
   EXPECT_FALSE(CUGetSSNoSpill(document.get(), 0));
+}
+
+TEST(Queries, EmptyCellsTakeNoRoomHoweverManyThereAre) {
+  DocumentBuilder builder;
+  builder.Sheet({}, std::vector<host::SheetColumn>(host::kMaxSheetColumns));
+  builder.EmptyCells(host::kMaxSheetColumns * 60'000 + 7).ValueCell(1);
+  const Chunks document = builder.Finish();
+  EXPECT_EQ(StreamText(document).substr(0, 20), "{}_983040007V(224)~_");
+  CHUNKITEM item;
+  EXPECT_FALSE(CHGetItem(document.get(), host::kMaxSheetColumns + 100, item)) << "a few items";
+  EXPECT_EQ(StreamText(document, CUGetSSCellRange(document.get(), 0, 60'000, 7)), "V(224)~");
+  EXPECT_FALSE(CUGetSSCellRange(document.get(), 0, 59'999, 7).exists());
 }
 
 TEST(Queries, CanBeMadeToBailOut) {
