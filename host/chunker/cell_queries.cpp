@@ -81,6 +81,8 @@ ItemRange CUGetSSCellRange(HCHUNKER chunker, uint32_t section, uint32_t row, uin
   if (row >= grid.rowEnds.size()) return {};
   const auto first = grid.cells.begin() + (row == 0 ? 0 : grid.rowEnds[row - 1]);
   const auto end = grid.cells.begin() + grid.rowEnds[row];
+  // In a row without empty cells each stands at its column.
+  if (column < end - first && first[column].column == column) return first[column].items;
   const auto cell = std::lower_bound(
       first, end, column,
       [](const StoredGrid::Cell& each, uint32_t wanted) { return each.column < wanted; });

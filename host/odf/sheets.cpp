@@ -123,7 +123,7 @@ class Sheet {
       const uint64_t used = std::min<uint64_t>(count, rows_ - row_);
       // A repeated row is read once: the builder copies what it made, and only the place of a
       // row that shows nothing. Only a row that it cannot copy is read again, and paid for.
-      bool blank = false, copies = !HasMergedCells(row);
+      bool blank = false, copies = used > 1 && !HasMergedCells(row);
       for (uint64_t i = 0; i < used && !reading_.failed(); ++i, ++row_) {
         if (i == 0) {
           blank = !ReadRow(row);
@@ -170,9 +170,9 @@ class Sheet {
       if (rows == 0) continue;
       uint64_t right = 0;
       for (const Element cell : row) {
-        const uint64_t cells =
-            std::min<uint64_t>(CellCount(cell), columns_ - std::min(right, columns_));
-        right += CellCount(cell);
+        const uint32_t places = CellCount(cell);
+        const uint64_t cells = std::min<uint64_t>(places, columns_ - std::min(right, columns_));
+        right += places;
         if (cells == 0 || !HasContent(cell)) continue;
         const uint64_t shown = Times(rows, cells);
         filledCells_ = Plus(filledCells_, shown);
@@ -237,16 +237,17 @@ class Sheet {
     const DocumentStyle* rowStyle = CellStyle(row["table:default-cell-style-name"_name], nullptr);
     cells_.clear();
     for (const Element cell : row) {
-      if (CellCount(cell) != 0) cells_.push_back(cell);
+      if (const uint32_t count = CellCount(cell); count != 0) {
+        cells_.push_back({cell, count, HasContent(cell)});
+      }
     }
     bool shows = false;
     uint32_t column = 0;
     uint32_t empty = 0;  ///< Cells that show nothing, not yet given to the builder.
     uint32_t spilt = 0;  ///< Cells that the text before them runs over.
     for (size_t index = 0; index < cells_.size() && column < columns_; ++index) {
-      const Element cell = cells_[index];
-      const uint64_t count = std::min<uint64_t>(CellCount(cell), columns_ - column);
-      const bool hasContent = HasContent(cell);
+      const auto [cell, repeats, hasContent] = cells_[index];
+      const uint64_t count = std::min<uint64_t>(repeats, columns_ - column);
       const DocumentStyle* style = CellStyle(cell["table:style-name"_name], rowStyle);
       const ValueKind kind = KindOf(cell);
       const uint32_t columnSpan = ColumnSpan(cell), rowSpan = RowSpan(cell);
@@ -289,7 +290,7 @@ class Sheet {
   uint32_t SpillPlaces(Element cell, const DocumentStyle& look, ValueKind kind, size_t index,
                        uint32_t column) {
     // Most text has a neighbour.
-    if (index + 1 == cells_.size() || HasContent(cells_[index + 1])) return 1;
+    if (index + 1 == cells_.size() || cells_[index + 1].hasContent) return 1;
     const HTMLCELLINFO shown = reading_.formatting.LookOfCell(look, kind);
     if (kind != ValueKind::kText || CellCount(cell) != 1 || ColumnSpan(cell) > 1 ||
         RowSpan(cell) > 1 || shown.alignment == Alignment::kRight || shown.wraps ||
@@ -303,13 +304,13 @@ class Sheet {
     double room = widths_[column];
     uint32_t places = 1;
     for (size_t next = index + 1; next < cells_.size() && room < width; ++next) {
-      const Element neighbour = cells_[next];
-      if (HasContent(neighbour) || IsCovered(neighbour) || ColumnSpan(neighbour) > 1 ||
+      const Element neighbour = cells_[next].element;
+      if (cells_[next].hasContent || IsCovered(neighbour) || ColumnSpan(neighbour) > 1 ||
           RowSpan(neighbour) > 1) {
         break;
       }
       const DocumentStyle* style = CellStyle(neighbour["table:style-name"_name], nullptr);
-      for (uint32_t i = 0; i < CellCount(neighbour) && room < width; ++i) {
+      for (uint32_t i = 0; i < cells_[next].places && room < width; ++i) {
         const uint64_t at = uint64_t{column} + places;
         if (at >= columns_) return places;
         const DocumentStyle& its = style != nullptr ? *style : *byColumn_[at].cellStyle;
@@ -365,7 +366,12 @@ class Sheet {
   std::vector<uint32_t> widths_;  ///< Of the columns, in twips.
   std::vector<Element> drawings_;
   uint64_t shownBytes_ = 0, filledCells_ = 0;
-  std::vector<Element> cells_;  ///< Of the row being read.
+  struct RowCell {
+    Element element;
+    uint32_t places = 0;
+    bool hasContent = false;
+  };
+  std::vector<RowCell> cells_;  ///< Of the row being read.
 };
 
 }  // namespace
