@@ -188,3 +188,15 @@ def shown_photograph(stem, showings, picture):
                                                 f"{NAMESPACES} {DRAWING}"))
         package.writestr("Pictures/photo.png", picture, zipfile.ZIP_STORED)
     return path
+
+
+REPEATED_WORDS = ("North", "South", "East", "West")
+
+
+def repeated_sheet(stem, rows):
+    """Four words in a row, the row repeated as an office program saves it: a file of a few
+    hundred bytes that shows four cells in each of `rows` rows."""
+    cells = "".join(cell(word) for word in REPEATED_WORDS)
+    row = element("table:table-row", cells, f'table:number-rows-repeated="{rows}"')
+    body = table([], len(REPEATED_WORDS)).replace("</table:table>", row + "</table:table>")
+    return write_package(stem.with_suffix(".ods"), "spreadsheet", [body])

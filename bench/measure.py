@@ -104,13 +104,30 @@ def photograph_comparisons(programs, folder):
     yield f"{SHOWINGS} showings of a photograph / 1", many.ms, one.ms, "ms", SHOWINGS_TARGET
 
 
+# A sheet that shows four million cells costs per cell at most this much more than the ledger.
+REPEATED_ROWS, LEDGER_CELLS = 1_048_553, 5_000 * documents.SHEET_COLUMNS
+REPEATED_TARGET = 1.5
+
+
+def repeated_sheet_cost(programs, folder, ledger):
+    """Gives the cost per cell of the repeated sheet and of the ledger, in nanoseconds."""
+    source = documents.repeated_sheet(folder / "repeated", REPEATED_ROWS)
+    cells = REPEATED_ROWS * len(documents.REPEATED_WORDS)
+    repeated, sheet = best(*([programs / "pagewright", path, "-o", "out.htm"]
+                             for path in (source, ledger)))
+    yield ("repeated sheet / sheet, per cell", repeated.ms * 1e6 / cells,
+           sheet.ms * 1e6 / LEDGER_CELLS, "ns", REPEATED_TARGET)
+
+
 def main():
     all_met = True
     with tempfile.TemporaryDirectory() as folder:
         sources = write_documents(Path(folder))
         programs = Path(sys.argv[1]).resolve()
         print(f"{'':36}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
-        figures = chain(comparisons(programs, sources), photograph_comparisons(programs, Path(folder)))
+        figures = chain(comparisons(programs, sources),
+                        repeated_sheet_cost(programs, Path(folder), sources["sheet"][0]),
+                        photograph_comparisons(programs, Path(folder)))
         for label, figure, base, unit, target in figures:
             met = figure <= target * base
             all_met &= met

@@ -15,8 +15,9 @@
 //   frame     := kFrameAnchor aside(kFrame) | kStackedFrameAnchor aside(kStackedFrame)
 //
 // A sheet or database has its columns, then its cells in reading order, each a cell item and its
-// content, with a row's `kRowHeight` behind that row's cells. An archive is a database whose
-// records end in break(kRecord).
+// content, with a row's `kRowHeight` behind that row's cells. An empty cell has no items: a
+// `kEmptyCells` counts the places of those before an item that stands at a place of its own. An
+// archive is a database whose records end in break(kRecord).
 #pragma once
 
 #include <algorithm>
@@ -72,9 +73,12 @@ enum class ItemKind : uint32_t {
   kField = 82,
   kFieldProperty = 83,  ///< b: in its top six bits, how a name field parts its path
   kNumberSystem = 84,   ///< a, b: `NUMBERSYSTEM`
-  kCellRun = 87,        ///< a: `CellFlag` bits, and the number of cells in the high half; b: style
-  kWordString = 90,     ///< a: `Word`
-  kCharStyle = 95,  ///< a: `kRunStyle`, b: style or `kNoId`. Sets all character formatting anew.
+  kEmptyCells = 86,     ///< a, b: the low and the high half of their number
+  /// Like `kTextCell`, and in the high half of a the places that its text may take, its own
+  /// among them. A grid shows it without its style.
+  kSpillCell = 87,
+  kWordString = 90,  ///< a: `Word`
+  kCharStyle = 95,   ///< a: `kRunStyle`, b: style or `kNoId`. Sets all character formatting anew.
   kStackedFrameAnchor = 110,  ///< Like `kFrameAnchor`.
   kDocumentCharset = 123,     ///< a: `Charset`
   kRowHeight = 145,           ///< a: `RowHeight`, b: height
@@ -443,8 +447,11 @@ const TABLECELLINFO& CUGetCellInfo(HCHUNKER chunker, const TABLEINFO& table, uin
 
 // Sheets, databases and archives. `section` counts the chunker's sections from 0.
 
-/// A cell's items, found in constant time. Every cell of a `kCellRun` gives that one item.
+/// A cell's items, found in the row by halving. An empty cell has none, and nor have the places
+/// that a `kSpillCell` takes beyond its own.
 ItemRange CUGetSSCellRange(HCHUNKER chunker, uint32_t section, uint32_t row, uint32_t column);
+/// Whether the text of the section's cells stays in them, however empty their neighbours are.
+bool CUGetSSNoSpill(HCHUNKER chunker, uint32_t section);
 std::span<const MERGEDBLOCK> CUGetSSCellMergeInfo(HCHUNKER chunker, uint32_t section);
 /// 0 for a hidden column and for one that does not exist.
 uint32_t CUGetSSDBCellWidth(HCHUNKER chunker, uint32_t section, uint32_t column);

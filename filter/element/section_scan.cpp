@@ -93,6 +93,7 @@ class Scanner {
       case ItemKind::kSubdocumentBody: inventory_.AddSubdocument(item); break;
       case ItemKind::kColumn:
       case ItemKind::kField: section_.sheet.AddColumn(); break;
+      case ItemKind::kEmptyCells: section_.sheet.AddEmptyCells(item); break;
       default: CellOrChange(item);
     }
     return Status::kOk;
@@ -318,7 +319,7 @@ class Scanner {
   void Cell(const CHUNKITEM& cell) {
     section_.sheet.AddCells(cell);
     const bool canHaveStyle = cell.kind == ItemKind::kValueCell ||
-                              cell.kind == ItemKind::kTextCell || cell.kind == ItemKind::kCellRun;
+                              cell.kind == ItemKind::kTextCell || cell.kind == ItemKind::kSpillCell;
     if (canHaveStyle && Flags<CellFlag>::FromWord(cell.a).Has(CellFlag::kHasStyle)) {
       inventory_.HtmlPreviewBuildStyle(cell.b);
     }

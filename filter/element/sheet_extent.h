@@ -17,9 +17,14 @@ class SheetExtent {
  public:
   void AddColumn() { ++columns_; }
 
+  /// A spilling cell takes the places that its text may run over.
   void AddCells(const CHUNKITEM& cell) {
-    constexpr int kRunLengthShift = 16;
-    cells_ += cell.kind == ItemKind::kCellRun ? cell.a >> kRunLengthShift : 1;
+    constexpr int kSpillShift = 16;
+    cells_ += cell.kind == ItemKind::kSpillCell ? std::max(cell.a >> kSpillShift, 1U) : 1;
+  }
+  void AddEmptyCells(const CHUNKITEM& empty) {
+    const uint64_t count = uint64_t{empty.b} << 32 | empty.a;
+    cells_ = count > UINT64_MAX - cells_ ? UINT64_MAX : cells_ + count;
   }
 
   /// The item describes the last row that is complete.

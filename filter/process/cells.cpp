@@ -1,5 +1,6 @@
 #include "filter/process/cells.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "filter/instance.h"
@@ -12,6 +13,7 @@ namespace pagewright {
 namespace {
 
 constexpr uint32_t kAlignmentShift = 16;
+constexpr uint32_t kSpillShift = 16;
 
 constexpr std::pair<PlainCellFlag, CharAttr> kPlainCellSwitches[] = {
     {PlainCellFlag::kBold, CharAttr::kBold},
@@ -29,8 +31,11 @@ bool HoldsValue(ItemKind kind) {
          kind == ItemKind::kFieldCell;
 }
 
-const STYLEENTRY* StyleOf(const CHUNKITEM& item, HCHUNKER chunker) {
+/// A spilling cell of a grid goes without its style, which could not show across its neighbours.
+const STYLEENTRY* StyleOf(const CHUNKITEM& item, const HTMLINSTANCE& instance) {
   if (IsPlain(item.kind) || item.kind == ItemKind::kFieldCell) return nullptr;
+  if (item.kind == ItemKind::kSpillCell && IsGridSection(instance.section.type)) return nullptr;
+  const HCHUNKER chunker = instance.session.chunker;
   const bool styled = Flags<CellFlag>::FromWord(item.a).Has(CellFlag::kHasStyle);
   return styled ? CULoadStyle(chunker, item.b) : nullptr;
 }
@@ -59,7 +64,9 @@ HTMLCELLINFO Describe(const CHUNKITEM& item, ItemId id, const STYLEENTRY* style,
                     .wraps = false};
   if (style) cell = style->block.cell;
   if (IsPlain(item.kind)) cell.alignment = static_cast<Alignment>(item.c >> kAlignmentShift);
-  if (item.kind != ItemKind::kPlainValueCell) CUGatherSSDBCellInfo(chunker, id, cell);
+  if (item.kind != ItemKind::kPlainValueCell && item.kind != ItemKind::kSpillCell) {
+    CUGatherSSDBCellInfo(chunker, id, cell);
+  }
   if (item.kind != ItemKind::kFieldCell) {
     cell.valueKind = HoldsValue(item.kind) ? ValueKind::kNumber : ValueKind::kText;
   }
@@ -93,13 +100,16 @@ bool ShowsColours(const HTMLINSTANCE& instance) {
 
 Status HtmlProcessHandleTextCell(const CHUNKITEM& item, Run& run, HTMLINSTANCE& instance) {
   const HCHUNKER chunker = instance.session.chunker;
-  const STYLEENTRY* style = StyleOf(item, chunker);
+  const STYLEENTRY* style = StyleOf(item, instance);
   run.cell.kind = item.kind;
   run.cell.format = FormatOf(item, run, instance);
-  if (run.cell.inGrid) {
+  if (item.kind == ItemKind::kSpillCell) run.cell.spill = std::max(item.a >> kSpillShift, 1U);
+  // Outside a grid a value's cell only formats, and any other begins the open table's cell.
+  const bool beginsCell =
+      run.cell.inGrid || (item.kind != ItemKind::kValueCell && !instance.tables.open.empty());
+  if (beginsCell) {
     RETURN_IF_FAILED(HtmlExportBeginCell(Describe(item, run.item, style, chunker), instance));
   }
-  if (item.kind == ItemKind::kCellRun) return Status::kOk;
 
   HTMLCHARFMT& record = run.characters.record;
   record.stated = {};

@@ -73,11 +73,13 @@ class GridWriter {
         instance_(instance),
         chunker_(instance.session.chunker),
         blocks_(MergedBlocksOf(section.source, instance)),
+        noSpill_(CUGetSSNoSpill(chunker_, section.source)),
         plain_{instance.process.initialCharacters, instance.process.initialCharacters.stated} {}
 
   Status Write() {
     if (IsBlank()) return Status::kOk;
     RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
+    if (!blocks_.empty()) CountHiddenRows();
     RETURN_IF_FAILED(BeginTable());
     RETURN_IF_FAILED(WriteTitleRow());
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) RETURN_IF_FAILED(WriteRow(row));
@@ -89,14 +91,16 @@ class GridWriter {
     return row < section_.rowRecords.size() ? &section_.rowRecords[row] : nullptr;
   }
 
-  /// Beyond the cells that have items there can only be frames.
+  /// A grid shows nothing when none of its cells has items or frames.
   bool IsBlank() {
-    if (CUGetSSCellRange(chunker_, section_.source, area_.firstRow, area_.firstColumn).exists()) {
-      return false;
-    }
-    for (uint32_t row = area_.firstRow; row < area_.endRow && RecordOf(row); ++row) {
-      CollectFrames(row);
-      if (!frames_.empty()) return false;
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
+        if (CUGetSSCellRange(chunker_, section_.source, row, column).exists()) return false;
+      }
+      if (RecordOf(row)) {
+        CollectFrames(row);
+        if (!frames_.empty()) return false;
+      }
     }
     return true;
   }
@@ -151,8 +155,10 @@ class GridWriter {
     CollectFrames(row);
     RETURN_IF_FAILED(HtmlExportBeginRow(HtmlProcessSetRowInfo(row), instance_));
     RETURN_IF_FAILED(WriteRowNumber(row + 1));
-    for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
-      RETURN_IF_FAILED(WriteCell(row, column));
+    for (uint32_t column = area_.firstColumn; column < area_.endColumn;) {
+      uint32_t places = 1;
+      RETURN_IF_FAILED(WriteCell(row, column, places));
+      column += places;
     }
     return End(BreakType::kRow);
   }
@@ -166,6 +172,8 @@ class GridWriter {
   /// Blocks are cut at the edges of the grid.
   void HtmlProcessSetupCellMergeInfo(uint32_t row) {
     for (CELLFORMAT& slot : slots_) slot.mergedRight = slot.mergedDown = 0;
+    const auto first = std::ranges::lower_bound(blocks_, std::pair(row, 0U), {}, FirstCellOf);
+    mergedRow_ = first != blocks_.end() && first->firstRow == row;
     auto block =
         std::ranges::lower_bound(blocks_, std::pair(row, area_.firstColumn), {}, FirstCellOf);
     for (; block != blocks_.end() && FirstCellOf(*block) < std::pair(row, area_.endColumn);
@@ -173,6 +181,18 @@ class GridWriter {
       CELLFORMAT& slot = slots_[1 + block->firstColumn - area_.firstColumn];
       slot.mergedRight = Extent(block->firstColumn, block->lastColumn, area_.endColumn);
       slot.mergedDown = Extent(row, block->lastRow, area_.endRow);
+      slot.hiddenDown = hiddenBefore_[row + 1 + slot.mergedDown - area_.firstRow] -
+                        hiddenBefore_[row + 1 - area_.firstRow];
+    }
+  }
+
+  /// So that a block's row span need not look at each row that it crosses.
+  void CountHiddenRows() {
+    hiddenBefore_.assign(1, 0);
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      const ROWRECORD* record = RecordOf(row);
+      const bool hidden = record && IsHiddenRow(record->heightMode, record->height);
+      hiddenBefore_.push_back(hiddenBefore_.back() + (hidden ? 1 : 0));
     }
   }
 
@@ -189,15 +209,42 @@ class GridWriter {
     });
   }
 
-  Status WriteCell(uint32_t row, uint32_t column) {
+  /// Gives the places that the cell takes: more than one when its text spills over the next.
+  Status WriteCell(uint32_t row, uint32_t column, uint32_t& places) {
     Run run{&instance_.memory, range_};
     run.characters.record = plain_.record;
     run.cell = {.inGrid = true, .column = column};
     RETURN_IF_FAILED(IgnoreCellLimit(HtmlProcessHandleCellFunc(row, run)));
     // Neither the paragraphs of its frames nor its characters may show in the next cell.
     if (run.interrupted) RETURN_IF_FAILED(IgnoreCellLimit(ResumeParagraph(run, instance_)));
-    RETURN_IF_FAILED(End(BreakType::kCell));
-    return LeftPlain(run.characters) ? Status::kOk : RestoreCharacters(plain_, instance_);
+    places = PlacesOf(column, run.cell.spill);
+    RETURN_IF_FAILED(EndSpillCell(places > 1 && !HasFrames(column)));
+    if (!LeftPlain(run.characters)) RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
+    for (uint32_t next = column + 1; next < column + places; ++next) {
+      RETURN_IF_FAILED(IgnoreCellLimit(HtmlExportBeginCell({}, instance_)));
+      run.cell.column = next;
+      if (HasFrames(next)) RETURN_IF_FAILED(HtmlProcessCellHandleFrames({}, run));
+      RETURN_IF_FAILED(EndSpillCell(!HasFrames(next)));
+    }
+    return Status::kOk;
+  }
+
+  /// Text spills only where no block begins in its row, and not once a text of the grid would
+  /// have spilt past its last column.
+  uint32_t PlacesOf(uint32_t column, uint32_t spill) {
+    if (uint64_t{column} + spill > area_.endColumn) pastEnd_ = true;
+    return spill > 1 && !pastEnd_ && !mergedRow_ && !noSpill_ ? spill : 1;
+  }
+
+  Status EndSpillCell(bool spills) {
+    instance_.section.spillCell = spills;
+    const Status status = End(BreakType::kCell);
+    instance_.section.spillCell = false;
+    return status;
+  }
+
+  bool HasFrames(uint32_t column) const {
+    return std::ranges::binary_search(frames_, column, {}, &CELLFRAME::column);
   }
 
   /// Whether a cell has set no formatting, or has taken it back itself.
@@ -237,10 +284,15 @@ class GridWriter {
   HTMLINSTANCE& instance_;
   const HCHUNKER chunker_;
   const std::span<const MERGEDBLOCK> blocks_;
+  const bool noSpill_;
+  bool mergedRow_ = false;  ///< A block begins in the row in hand.
+  bool pastEnd_ = false;
   CharacterState plain_;  ///< What every cell begins in.
   RangeState range_{&instance_.memory};
   std::pmr::vector<CELLFORMAT> slots_{&instance_.memory};  ///< The title column first.
   std::pmr::vector<CELLFRAME> frames_{&instance_.memory};
+  /// By row of the grid from its first: how many before it are hidden.
+  std::pmr::vector<uint32_t> hiddenBefore_{&instance_.memory};
 };
 
 }  // namespace

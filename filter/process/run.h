@@ -49,6 +49,8 @@ struct CellState {
   std::optional<ItemKind> kind;
   ItemId format = kNoId;
   NUMBERSYSTEM numberSystem;
+  uint32_t spill =
+      0;  ///< The places that the text of a spilling cell may take, its own among them.
 };
 
 struct Run {

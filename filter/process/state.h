@@ -20,6 +20,9 @@ struct SectionState {
   uint32_t index = 0;                       ///< In the document description, from 0.
   uint32_t unitsPerPoint = kTwipsPerPoint;  ///< Of character heights. Never 0.
   bool writingGrid = false;
+  /// The grid's cell in hand holds text that runs over the next, or is one that it runs over. It
+  /// ends in a filler, whatever it holds.
+  bool spillCell = false;
 };
 
 /// The most characters of a paragraph's number or of a formatted value.

@@ -12,6 +12,7 @@ TableLayout::TableLayout(const TABLEINFO& table, HCHUNKER chunker, Memory* memor
     MergeAcross(row);
   }
   for (uint32_t row = rows(); row > 1; --row) MergeDown(row - 2);
+  CountHiddenRows(memory);
   std::ranges::sort(edges_);
   edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
 }
@@ -87,6 +88,22 @@ void TableLayout::MergeDown(uint32_t row) {
     if (leftBelow == left && Source(row + 1, under).merge.Has(CellMerge::kWithAbove) &&
         (row != 0 || Source(row, column).merge.Has(CellMerge::kWithBelow))) {
       cells[column].mergedDown = 1 + std::exchange(below[under].mergedDown, 0);
+    }
+  }
+}
+
+void TableLayout::CountHiddenRows(Memory* memory) {
+  std::pmr::vector<uint32_t> hiddenBefore(1, 0, memory);
+  for (uint32_t row = 0; row < rows(); ++row) {
+    const TABLEROWINFO& info = CUGetRowInfo(chunker_, table_, row);
+    hiddenBefore.push_back(hiddenBefore.back() +
+                           (IsHiddenRow(info.heightMode, info.height) ? 1 : 0));
+  }
+  if (hiddenBefore.back() == 0) return;
+  for (uint32_t row = 0; row < rows(); ++row) {
+    for (CELLFORMAT& cell : CellsOf(row)) {
+      const size_t last = std::min<size_t>(size_t{row} + 1 + cell.mergedDown, rows());
+      cell.hiddenDown = hiddenBefore[last] - hiddenBefore[row + 1];
     }
   }
 }

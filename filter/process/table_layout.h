@@ -30,6 +30,8 @@ class TableLayout {
   void AddRow(uint32_t row);
   void MergeAcross(uint32_t row);
   void MergeDown(uint32_t row);
+  /// A row span counts only the rows that are shown.
+  void CountHiddenRows(Memory* memory);
   Alignment MostCommonAlignment() const;
 
   TABLEINFO table_;

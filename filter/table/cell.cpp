@@ -140,7 +140,7 @@ void FinishCell(HTMLINSTANCE& instance) {
 
   HtmlExportParaShutdown(instance);
   instance.para.pendingSpace = instance.para.emptyParas = 0;
-  if (table.cellEmpty && !hadParagraph) WriteFiller(instance);
+  if ((table.cellEmpty || instance.section.spillCell) && !hadParagraph) WriteFiller(instance);
   CloseElementsTo(table.cellDepth, instance);
   EndHiding({Hiding::kColumn, Hiding::kLabel}, instance);
   EndWord(instance);

@@ -43,11 +43,16 @@ class GridCursor {
 
 /// Places the cell that starts in the first of `slots`. It ends early where it would run into
 /// another. Returns the slots that it takes.
-size_t PlaceCell(std::span<const CELLFORMAT> slots, GridCursor& cursor, HTMLTABLE& table) {
+///
+/// Its row span counts only the rows that are shown, as a browser does. A cell in a hidden row
+/// shows nothing, so it covers no row below, and those rows show their own cells in its place.
+size_t PlaceCell(std::span<const CELLFORMAT> slots, bool hidden, GridCursor& cursor,
+                 HTMLTABLE& table) {
   const CELLFORMAT& format = slots.front();
-  const uint64_t until = table.row + 1 + format.mergedDown;
+  const uint32_t down = hidden ? 0 : format.mergedDown;
+  const uint64_t until = table.row + 1 + down;
   const uint32_t firstOrdinal = cursor.column().ordinal;
-  HTMLTABLECOL cell{.rowSpan = format.mergedDown + 1};
+  HTMLTABLECOL cell{.rowSpan = down - std::min(format.hiddenDown, down) + 1};
   size_t count = 0;
   do {
     if (!cursor.beyondGrid()) cursor.column().coveredUntil = until;
@@ -65,7 +70,7 @@ size_t PlaceCell(std::span<const CELLFORMAT> slots, GridCursor& cursor, HTMLTABL
   return count;
 }
 
-void HtmlExportSaveRowInfo(std::span<const CELLFORMAT> slots, HTMLTABLE& table) {
+void HtmlExportSaveRowInfo(std::span<const CELLFORMAT> slots, bool hidden, HTMLTABLE& table) {
   table.columns.clear();
   table.columnIndex = table.cellIndex = 0;
   GridCursor cursor(table.grid);
@@ -77,7 +82,7 @@ void HtmlExportSaveRowInfo(std::span<const CELLFORMAT> slots, HTMLTABLE& table) 
       slots = slots.subspan(1);
     } else {
       placed = &cursor.column();
-      slots = slots.subspan(PlaceCell(slots, cursor, table));
+      slots = slots.subspan(PlaceCell(slots, hidden, cursor, table));
     }
   }
 }
@@ -99,7 +104,7 @@ Status HtmlExportBeginRow(const ROWFORMAT& format, HTMLINSTANCE& instance) {
   if (instance.tables.open.empty()) return Status::kNotOpen;
   EndRow(instance);
   HTMLTABLE& table = instance.tables.open.back();
-  const bool hidden = format.heightMode == RowHeight::kExact && format.height == 0;
+  const bool hidden = IsHiddenRow(format.heightMode, format.height);
   LeaveTextComment(instance);
   if (hidden && !HidesByStyle(instance)) BeginHiding(Hiding::kRow, instance);
   table.rowDepth = OpenDepth(instance);
@@ -110,7 +115,7 @@ Status HtmlExportBeginRow(const ROWFORMAT& format, HTMLINSTANCE& instance) {
   table.rowHeight = statesHeight ? format.height / kTwipsPerPoint : 0;
   table.rowStartPending = true;
   const bool fits = format.cells.size() <= table.columnCount;
-  HtmlExportSaveRowInfo(fits ? format.cells : format.cells.first(table.columnCount), table);
+  HtmlExportSaveRowInfo(fits ? format.cells : format.cells.first(table.columnCount), hidden, table);
   return fits ? WriterStatus(instance) : Status::kBadValue;
 }
 

@@ -26,6 +26,7 @@ struct CELLFORMAT {
   uint32_t width = 0;
   uint32_t mergedRight = 0;  ///< Further slots that the cell covers.
   uint32_t mergedDown = 0;   ///< Further rows. It ends within the table.
+  uint32_t hiddenDown = 0;   ///< Of those further rows, the ones that are hidden.
 };
 
 struct ROWFORMAT {
@@ -33,6 +34,11 @@ struct ROWFORMAT {
   RowHeight heightMode = RowHeight::kAutomatic;
   std::span<const CELLFORMAT> cells;
 };
+
+/// A row of no height shows nothing, and a browser does not count it in a cell's row span.
+constexpr bool IsHiddenRow(RowHeight mode, uint32_t height) {
+  return mode == RowHeight::kExact && height == 0;
+}
 
 Status HtmlExportBeginTable(const TABLEFORMAT& format, HTMLINSTANCE& instance);
 Status HtmlExportEndTable(HTMLINSTANCE& instance);

@@ -102,7 +102,6 @@ void Assembly::Item(const CHUNKITEM& item) {
   if (kCharacterChanges.Has(item.kind)) return flow().Amend(item);
   GridRows* grid = kCellItems.Has(item.kind) ? BetweenCells() : nullptr;
   if (grid == nullptr) return flow().Add(item);
-  if (item.kind == ItemKind::kCellRun) return grid->StatedRun(item);
   grid->BeginCell(item);
   PushFlow(Place::kGridCell).MakeSheetCell({}, kNoId);
 }
@@ -163,15 +162,18 @@ void Assembly::Cell(const TABLECELLINFO& cell) {
 
 GridRows* Assembly::BetweenCells() { return ReturnTo(Place::kGrid) ? &*grid_ : nullptr; }
 
-bool Assembly::BeginGridCell(ItemKind kind, CellFormat format, const ValueFormat& valueFormat) {
+bool Assembly::BeginGridCell(ItemKind kind, CellFormat format, const ValueFormat& valueFormat,
+                             uint32_t spill) {
   GridRows* grid = BetweenCells();
   if (grid == nullptr) return false;
   format = formats.Known(format);
   const StoredCellFormat& stored = draft.store().cellFormats[format.index];
   Flags<CellFlag> flags = CellFlag::kFormatByChangeId;
   flags.Set(CellFlag::kHasStyle, stored.style != kNoId);
-  grid->BeginCell({grid->type() == SectionType::kSpreadsheet ? kind : ItemKind::kFieldCell,
-                   flags.word(), stored.style, formats.CellFormatTag(format, valueFormat)});
+  const bool keepsKind = grid->type() == SectionType::kSpreadsheet || kind == ItemKind::kSpillCell;
+  grid->BeginCell({keepsKind ? kind : ItemKind::kFieldCell,
+                   flags.word() | std::min<uint32_t>(spill, kMaxSheetColumns) << kSpillShift,
+                   stored.style, formats.CellFormatTag(format, valueFormat)});
   PushFlow(Place::kGridCell).MakeSheetCell(stored.characters, stored.style);
   return true;
 }

@@ -76,8 +76,10 @@ class Assembly {
   // Sheets and databases.
   /// The rows of the open sheet, its last cell ended; null in another section.
   GridRows* BetweenCells();
-  /// Whether there is a sheet to begin the cell in.
-  bool BeginGridCell(ItemKind kind, CellFormat format, const ValueFormat& valueFormat);
+  /// Whether there is a sheet to begin the cell in. `spill` is the places that a `kSpillCell`
+  /// may take.
+  bool BeginGridCell(ItemKind kind, CellFormat format, const ValueFormat& valueFormat,
+                     uint32_t spill = 0);
   void Merge(const MERGEDBLOCK& block);
 
  private:

@@ -1,4 +1,6 @@
 // The queries for tables in text, and for the cells of sheets, databases and archives.
+#include <algorithm>
+
 #include "framework/chunker.h"
 #include "host/chunker/store.h"
 
@@ -76,10 +78,18 @@ const TABLECELLINFO& CUGetCellInfo(HCHUNKER chunker, const TABLEINFO& table, uin
 
 ItemRange CUGetSSCellRange(HCHUNKER chunker, uint32_t section, uint32_t row, uint32_t column) {
   const StoredGrid& grid = GridOf(chunker, section);
-  if (column >= grid.columns.size()) return {};
-  const ItemRange* cell = ElementAt(grid.cells, row * grid.columns.size() + column);
-  return cell != nullptr ? *cell : ItemRange{};
+  if (row >= grid.rowEnds.size()) return {};
+  const auto first = grid.cells.begin() + (row == 0 ? 0 : grid.rowEnds[row - 1]);
+  const auto end = grid.cells.begin() + grid.rowEnds[row];
+  // In a row without empty cells each stands at its column.
+  if (column < end - first && first[column].column == column) return first[column].items;
+  const auto cell = std::lower_bound(
+      first, end, column,
+      [](const StoredGrid::Cell& each, uint32_t wanted) { return each.column < wanted; });
+  return cell != end && cell->column == column ? cell->items : ItemRange{};
 }
+
+bool CUGetSSNoSpill(HCHUNKER chunker, uint32_t section) { return GridOf(chunker, section).noSpill; }
 
 std::span<const MERGEDBLOCK> CUGetSSCellMergeInfo(HCHUNKER chunker, uint32_t section) {
   return GridOf(chunker, section).merges;

@@ -5,11 +5,11 @@
 namespace pagewright::host {
 namespace {
 
-constexpr int kRunCountShift = 16;
-constexpr uint32_t kRunFlagsMask = (1U << kRunCountShift) - 1;
-static_assert(kMaxSheetColumns <= kRunFlagsMask);
+constexpr uint32_t kSpillFlagsMask = (1U << kSpillShift) - 1;
+static_assert(kMaxSheetColumns <= kSpillFlagsMask);
+/// What a copy of a cell may hold: nothing that has a record of its own, as a tag has.
+constexpr ItemKinds kCopyable{7, 8, 9, 24, 25, 28, 70, 71, 72, 73, 74, 84, 86, 87, 95, 224};
 
-constexpr CHUNKITEM kEmptyRun{ItemKind::kCellRun, 0, kNoId};
 /// The filter carries a cell's character formatting into the next one, so each ends with this.
 constexpr CHUNKITEM kNoFormatting{ItemKind::kCharStyle, kRunStyle, kNoId};
 
@@ -54,7 +54,6 @@ GridRows::GridRows(Draft& draft, StoredSection& section)
 void GridRows::Row(RowHeight mode, uint32_t height) {
   EndRow();
   draft_.Admit(++rows_, kMaxSheetRows);
-  draft_.CountSheetCells(columns_);
   filled_ = 0;
   if (mode == RowHeight::kAtLeast || mode == RowHeight::kExact) {
     height_ = {ItemKind::kRowHeight, static_cast<uint32_t>(mode), height};
@@ -62,31 +61,66 @@ void GridRows::Row(RowHeight mode, uint32_t height) {
 }
 
 void GridRows::BeginCell(const CHUNKITEM& cell) {
-  MakeRoom();
-  const ItemId first = draft_.body().Add(cell);
-  grid_.cells.push_back({first, first});
-  ++filled_;
+  const uint32_t room = MakeRoom();
+  if (!draft_.CountSheetCells(1)) return;
+  CountEmpty();
+  CHUNKITEM item = cell;
+  uint32_t places = 1;
+  if (cell.kind == ItemKind::kSpillCell) {
+    places = std::clamp(cell.a >> kSpillShift, 1U, room);
+    item.a = (cell.a & kSpillFlagsMask) | places << kSpillShift;
+  }
+  const ItemId first = draft_.body().Add(item);
+  grid_.cells.push_back({filled_, {first, first}});
+  filled_ += places;
 }
 
-void GridRows::EndCell() { grid_.cells.back().last = draft_.body().Add(kNoFormatting); }
+void GridRows::EndCell() { grid_.cells.back().items.last = draft_.body().Add(kNoFormatting); }
 
-void GridRows::EmptyCells(uint32_t count) {
+void GridRows::EmptyCells(uint64_t count) {
   while (count > 0 && columns_ > 0 && !Failed(draft_.status())) {
-    const uint32_t inRow = std::min(count, MakeRoom());
-    AddRun(kEmptyRun, inRow);
+    const uint32_t inRow = static_cast<uint32_t>(std::min<uint64_t>(count, MakeRoom()));
+    filled_ += inRow;
+    empty_ += inRow;
     count -= inRow;
   }
 }
 
-void GridRows::StatedRun(const CHUNKITEM& run) {
-  if (columns_ == 0) return;
-  AddRun(run, std::clamp(run.a >> kRunCountShift, 1U, MakeRoom()));
+bool GridRows::RepeatRow(RowHeight mode, uint32_t height) {
+  if (rows_ == 0) return false;
+  const size_t first = rows_ == 1 ? 0 : grid_.rowEnds[rows_ - 2];
+  const size_t end = grid_.cells.size();
+  Stream& body = draft_.body();
+  for (size_t index = first; index < end; ++index) {
+    const ItemRange items = grid_.cells[index].items;
+    for (ItemId id = items.first; id <= items.last; ++id) {
+      if (!kCopyable.Has(body[id].kind)) return false;
+    }
+  }
+  Row(mode, height);
+  for (size_t index = first; index < end && !Failed(draft_.status()); ++index) {
+    const StoredGrid::Cell cell = grid_.cells[index];
+    empty_ += cell.column - filled_;
+    filled_ = cell.column;
+    if (!draft_.CountSheetCells(1)) break;
+    CountEmpty();
+    const ItemId copy = body.nextId();
+    for (ItemId id = cell.items.first; id <= cell.items.last; ++id) {
+      const CHUNKITEM item = body[id];
+      body.Add(item);
+    }
+    grid_.cells.push_back({cell.column, {copy, body.nextId() - 1}});
+    const CHUNKITEM& head = body[copy];
+    filled_ += head.kind == ItemKind::kSpillCell ? std::max(head.a >> kSpillShift, 1U) : 1;
+  }
+  return true;
 }
 
 void GridRows::Merge(const MERGEDBLOCK& block) { draft_.Append(grid_.merges, block, kMaxRecords); }
 
 void GridRows::End() {
   EndRow();
+  CountEmpty();
   std::erase_if(grid_.merges, [this](const MERGEDBLOCK& block) {
     return block.firstRow >= rows_ || block.firstColumn >= columns_ ||
            block.firstRow > block.lastRow || block.firstColumn > block.lastColumn;
@@ -102,17 +136,22 @@ uint32_t GridRows::MakeRoom() {
   return columns_ - filled_;
 }
 
-void GridRows::AddRun(CHUNKITEM run, uint32_t count) {
-  run.a = (run.a & kRunFlagsMask) | count << kRunCountShift;
-  const ItemId id = draft_.body().Add(run);
-  grid_.cells.insert(grid_.cells.end(), count, {id, id});
-  filled_ += count;
+void GridRows::CountEmpty() {
+  if (empty_ == 0) return;
+  draft_.body().Add(
+      {ItemKind::kEmptyCells, static_cast<uint32_t>(empty_), static_cast<uint32_t>(empty_ >> 32)});
+  empty_ = 0;
 }
 
 void GridRows::EndRow() {
   if (rows_ == 0) return;
-  if (filled_ < columns_) AddRun(kEmptyRun, columns_ - filled_);
-  if (height_ && columns_ > 0) draft_.body().Add(*height_);
+  empty_ += columns_ - filled_;
+  filled_ = columns_;
+  grid_.rowEnds.push_back(static_cast<uint32_t>(grid_.cells.size()));
+  if (height_ && columns_ > 0) {
+    CountEmpty();
+    draft_.body().Add(*height_);
+  }
   height_.reset();
   if (type_ == SectionType::kArchive) draft_.body().AddBreak(BreakType::kRecord);
 }

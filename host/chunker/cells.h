@@ -10,6 +10,9 @@
 
 namespace pagewright::host {
 
+/// Where a `kSpillCell` keeps the places that it may take.
+inline constexpr int kSpillShift = 16;
+
 /// A table and a row exist from their first cell on, so that none is ever empty.
 class TableRows {
  public:
@@ -29,7 +32,8 @@ class TableRows {
   TABLEROWINFO nextRow_;
 };
 
-/// Gives every place of every row an item, and notes where each cell's items are.
+/// Notes where each cell's items are, and counts in the stream the places of empty cells where an
+/// item needs its place known.
 class GridRows {
  public:
   /// `section` has its columns, and stays where it is until `End`.
@@ -41,18 +45,22 @@ class GridRows {
   uint32_t column() const { return filled_ - 1; }
 
   void Row(RowHeight mode, uint32_t height);
+  /// A `kSpillCell` is cut to its row.
   void BeginCell(const CHUNKITEM& cell);
   void EndCell();
-  void EmptyCells(uint32_t count);
-  /// Adds a `kCellRun`, cut to its row.
-  void StatedRun(const CHUNKITEM& run);
+  void EmptyCells(uint64_t count);
+  /// Begins a row that holds what the open one holds. False, and nothing done, unless its cells
+  /// hold only text, values and their formatting.
+  bool RepeatRow(RowHeight mode, uint32_t height);
+  void NoSpill() { grid_.noSpill = true; }
   void Merge(const MERGEDBLOCK& block);
   void End();
 
  private:
   /// Begins a row unless the open one has room, and gives that room.
   uint32_t MakeRoom();
-  void AddRun(CHUNKITEM run, uint32_t count);
+  /// Puts the empty places so far into the stream.
+  void CountEmpty();
   void EndRow();
 
   Draft& draft_;
@@ -60,7 +68,8 @@ class GridRows {
   SectionType type_;
   uint32_t columns_;
   uint32_t rows_ = 0;
-  uint32_t filled_ = 0;  ///< Cells in the last row.
+  uint32_t filled_ = 0;  ///< Places taken in the last row.
+  uint64_t empty_ = 0;   ///< Places of empty cells that the stream does not count yet.
   std::optional<CHUNKITEM> height_;
 };
 

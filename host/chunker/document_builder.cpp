@@ -280,6 +280,16 @@ DocumentBuilder& DocumentBuilder::ValueCell(double value, const ValueFormat& val
   });
 }
 
+bool DocumentBuilder::RepeatRow(RowHeight mode, uint32_t height) {
+  if (!assembly_->takesMore()) return false;
+  GridRows* grid = assembly_->BetweenCells();
+  return grid != nullptr && grid->RepeatRow(mode, height);
+}
+
+DocumentBuilder& DocumentBuilder::SpillCell(uint32_t places, CellFormat format) {
+  return Do([&] { assembly_->BeginGridCell(ItemKind::kSpillCell, format, {}, places); });
+}
+
 DocumentBuilder& DocumentBuilder::EmptyCells(uint32_t count, CellFormat format) {
   return Do([&] {
     GridRows* grid = assembly_->BetweenCells();
@@ -291,6 +301,12 @@ DocumentBuilder& DocumentBuilder::EmptyCells(uint32_t count, CellFormat format) 
 
 DocumentBuilder& DocumentBuilder::Merge(const MERGEDBLOCK& block) {
   return Do([&] { assembly_->Merge(block); });
+}
+
+DocumentBuilder& DocumentBuilder::NoSpill() {
+  return Do([&] {
+    if (GridRows* grid = assembly_->BetweenCells()) grid->NoSpill();
+  });
 }
 
 DocumentBuilder& DocumentBuilder::Item(const CHUNKITEM& item) {

@@ -204,13 +204,21 @@ class DocumentBuilder {
   DocumentBuilder& TextCell(CellFormat format = {}, const ValueFormat& valueFormat = {});
   DocumentBuilder& ValueCell(double value, const ValueFormat& valueFormat = {},
                              CellFormat format = {});
+  /// A text cell whose text may run over the empty places to its right. It takes `places` of
+  /// its row, its own among them, and a grid shows it without its format's look.
+  DocumentBuilder& SpillCell(uint32_t places, CellFormat format = {});
+  /// A row that holds what the last one holds, as a file repeats it. False, and nothing done,
+  /// unless that one's cells hold only text, values and their formatting, or there is none.
+  bool RepeatRow(RowHeight mode = RowHeight::kAutomatic, uint32_t height = 0);
+  /// Empty cells without a format take no room.
   DocumentBuilder& EmptyCells(uint32_t count, CellFormat format = {});
   DocumentBuilder& Merge(const MERGEDBLOCK& block);
+  /// Keeps the text of the open sheet's cells in their own places.
+  DocumentBuilder& NoSpill();
 
   // The rarer items.
 
-  /// An item that needs no record, as it stands. In a sheet a cell item begins a cell, and a
-  /// `kCellRun` makes the sheet one whose cells may spill.
+  /// An item that needs no record, as it stands. In a sheet a cell item begins a cell.
   DocumentBuilder& Item(const CHUNKITEM& item);
   DocumentBuilder& BeginTag(TagId tag);
   DocumentBuilder& BeginOutline(uint32_t level, TagId tag = TagId::kOutline);

@@ -26,7 +26,7 @@ void ForEachItemId(Chunker& store, Function visit) {
   for (StoredSection& section : store.sections) {
     visitRange(section.info.items);
     if (section.grid.fields != kNoId) visit(section.grid.fields);
-    for (ItemRange& cell : section.grid.cells) visitRange(cell);
+    for (StoredGrid::Cell& cell : section.grid.cells) visitRange(cell.items);
   }
 }
 

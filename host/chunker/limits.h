@@ -20,7 +20,8 @@ inline constexpr size_t kMaxHeadings = 200'000;
 inline constexpr size_t kMaxSections = 100'000;
 
 inline constexpr size_t kMaxTableCells = 1'000'000;
-inline constexpr size_t kMaxSheetCells = 4'000'000;
+/// Of those that have items. An empty cell takes no room.
+inline constexpr size_t kMaxSheetCells = 8'000'000;
 inline constexpr size_t kMaxSheetRows = 1'048'576;
 inline constexpr size_t kMaxSheetColumns = 16'384;
 

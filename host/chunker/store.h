@@ -78,10 +78,16 @@ struct StoredGrid {
     StringId name = kNoId;
     ChangeId format = kNoId;
   };
+  struct Cell {
+    uint32_t column = 0;
+    ItemRange items;
+  };
   std::vector<Column> columns;
-  std::vector<ItemRange> cells;  ///< In reading order.
+  std::vector<Cell> cells;        ///< Those that have items, in reading order.
+  std::vector<uint32_t> rowEnds;  ///< By row: where its cells end in `cells`.
   std::vector<MERGEDBLOCK> merges;
   ItemId fields = kNoId;
+  bool noSpill = false;
 };
 
 struct StoredSection {

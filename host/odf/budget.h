@@ -11,7 +11,7 @@ namespace pagewright::host::odf {
 /// What one of each thing takes from the budget.
 enum class Cost : uint32_t {
   kCharacter = 1,
-  kSheetCell = 16,
+  kSheetCell = 8,
   kTableCell = 64,
   kStyleName = 64,
   kFormat = 256,

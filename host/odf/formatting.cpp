@@ -84,6 +84,10 @@ const Block<CellFormat>& Formatting::OfCell(const DocumentStyle& style, ValueKin
   });
 }
 
+HTMLCELLINFO Formatting::LookOfCell(const DocumentStyle& style, ValueKind kind) {
+  return CellLook(style.properties, kind);
+}
+
 const Run& Formatting::OfSpan(const Run& outer, const DocumentStyle& style) {
   if (style.parent == nullptr || Failed(budget_.status())) return outer;
   return FindOrMake(spans_, {&outer, &style}, [&] {

@@ -49,6 +49,8 @@ class Formatting {
   const Block<ParaFormat>& OfParagraph(const DocumentStyle& style, uint32_t headingLevel,
                                        std::optional<Indents> indents);
   const Block<CellFormat>& OfCell(const DocumentStyle& style, ValueKind kind);
+  /// What the cell of that block shows beside its text.
+  static HTMLCELLINFO LookOfCell(const DocumentStyle& style, ValueKind kind);
   const Run& OfSpan(const Run& outer, const DocumentStyle& style);
   /// `outer` with one attribute switched on.
   const Run& With(const Run& outer, CharAttr attribute);

@@ -1,6 +1,8 @@
 #include "host/odf/sheets.h"
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -36,29 +38,106 @@ ValueKind KindOf(Element cell) {
   return type.empty() || type == "string" ? ValueKind::kText : ValueKind::kNumber;
 }
 
+/// The least that a page writes for a cell that a sheet shows, in bytes.
+constexpr uint64_t kShownCellBytes = 16;
+/// The most that an export of the smallest source may write. Sheets that would show more are
+/// refused before they are read.
+constexpr uint64_t kMaxShownBytes = uint64_t{1} << 30;
+
+uint64_t Times(uint64_t a, uint64_t b) {
+  return b != 0 && a > std::numeric_limits<uint64_t>::max() / b
+             ? std::numeric_limits<uint64_t>::max()
+             : a * b;
+}
+
+uint64_t Plus(uint64_t a, uint64_t b) {
+  return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max()
+                                                      : a + b;
+}
+
+/// The characters of the text that a cell holds.
+uint64_t TextSize(Element element) {
+  uint64_t size = 0;
+  element.Visit([&](std::string_view text) { size += text.size(); },
+                [&](Element child) { size += TextSize(child); });
+  return size;
+}
+
+/// How wide `text` shows, in ems, as an office program sets it in a common proportional font.
+double WidthInEms(std::string_view text) {
+  constexpr double kNarrow = 0.3, kAverage = 0.55, kWide = 1;
+  double ems = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) == 0x80) continue;  // Not the first byte of a character.
+    if (byte >= 0xE3 && byte <= 0xED) {
+      ems += kWide;  // Ideographs and syllables.
+    } else if (c == ' ' || c == '.' || c == ',' || c == 'i' || c == 'l' || c == 'I' || c == '\'') {
+      ems += kNarrow;
+    } else {
+      ems += kAverage;
+    }
+  }
+  return ems;
+}
+
+/// The widest of a cell's lines, in ems.
+double WidestLine(Element cell) {
+  double widest = 0;
+  for (const Element paragraph : cell) {
+    if (paragraph.name() != "text:p"_name) continue;
+    double line = 0;
+    const auto add = [&](auto& self, Element element) -> void {
+      element.Visit([&](std::string_view text) { line += WidthInEms(text); },
+                    [&](Element child) { self(self, child); });
+    };
+    add(add, paragraph);
+    widest = std::max(widest, line);
+  }
+  return widest;
+}
+
 bool IsHidden(Element rowOrColumn) {
   const std::string_view visibility = rowOrColumn["table:visibility"_name];
   return visibility == "collapse" || visibility == "filter";
 }
 
+/// A sheet's cost follows what it shows, however its rows and columns repeat in the file.
 class Sheet {
  public:
-  Sheet(Element table, Reading& reading) : reading_(reading), table_(table), grid_(table) {}
+  Sheet(Element table, Reading& reading)
+      : reading_(reading), table_(table), grid_(table), drawings_(LooseDrawings()) {
+    FindUsedRange();
+    if (!drawings_.empty()) columns_ = std::max<uint64_t>(columns_, 1);
+    Reckon();
+  }
+
+  /// At the least, with the title row and the title column.
+  uint64_t shownBytes() const { return shownBytes_; }
+  /// The cells that have content, each as often as it shows.
+  uint64_t filledCells() const { return filledCells_; }
 
   void Read() {
-    FindUsedRange();
-    const std::vector<Element> drawings = LooseDrawings();
-    if (!drawings.empty()) columns_ = std::max<uint64_t>(columns_, 1);
-    if (!reading_.budget.Spend(Cost::kSheetCell, rows_, columns_)) return;
     reading_.builder.Sheet(Widen(table_["table:name"_name]), ReadColumns());
     for (const auto& [row, count] : grid_.rows) {
       const uint64_t used = std::min<uint64_t>(count, rows_ - row_);
-      if (!SpendOnRepeats(row, used, reading_.budget)) return;
-      for (uint64_t i = 0; i < used && !reading_.failed(); ++i, ++row_) ReadRow(row);
+      // A repeated row is read once: the builder copies what it made, and only the place of a
+      // row that shows nothing. Only a row that it cannot copy is read again, and paid for.
+      bool blank = false, copies = used > 1 && !HasMergedCells(row);
+      for (uint64_t i = 0; i < used && !reading_.failed(); ++i, ++row_) {
+        if (i == 0) {
+          blank = !ReadRow(row);
+        } else if (blank) {
+          BeginRow(row);
+        } else if (!(copies && reading_.builder.RepeatRow(ModeOf(row), HeightOf(row)))) {
+          copies = false;
+          if (reading_.budget.Spend(Cost::kCharacter, row.Weight())) ReadRow(row);
+        }
+      }
     }
-    if (!drawings.empty()) {
+    if (!drawings_.empty()) {
       reading_.builder.SheetRow().TextCell();
-      ReadFrames(drawings, reading_);
+      ReadFrames(drawings_, reading_);
     }
   }
 
@@ -81,6 +160,26 @@ class Sheet {
         columns_ = std::max(columns_, right);
       }
     }
+  }
+
+  void Reckon() {
+    uint64_t bottom = 0;
+    for (const auto& [row, count] : grid_.rows) {
+      const uint64_t rows = std::min<uint64_t>(count, rows_ - std::min(bottom, rows_));
+      bottom += count;
+      if (rows == 0) continue;
+      uint64_t right = 0;
+      for (const Element cell : row) {
+        const uint32_t places = CellCount(cell);
+        const uint64_t cells = std::min<uint64_t>(places, columns_ - std::min(right, columns_));
+        right += places;
+        if (cells == 0 || !HasContent(cell)) continue;
+        const uint64_t shown = Times(rows, cells);
+        filledCells_ = Plus(filledCells_, shown);
+        shownBytes_ = Plus(shownBytes_, Times(shown, TextSize(cell)));
+      }
+    }
+    shownBytes_ = Plus(shownBytes_, Times(Times(rows_ + 1, columns_ + 1), kShownCellBytes));
   }
 
   /// Those that are anchored to the sheet and not to a cell. They get a row below the others.
@@ -112,42 +211,123 @@ class Sheet {
     }
     widths.resize(columns_);
     byColumn_.resize(columns_, {plain});
+    for (const SheetColumn& column : widths) widths_.push_back(column.width);
     return widths;
   }
 
-  void ReadRow(Element row) {
-    const uint32_t height = StyleOf(Family::kRow, row).height;
-    if (IsHidden(row)) {
-      reading_.builder.SheetRow(RowHeight::kExact, 0);
-    } else {
-      reading_.builder.SheetRow(height != 0 ? RowHeight::kAtLeast : RowHeight::kAutomatic, height);
-    }
+  RowHeight ModeOf(Element row) const {
+    if (IsHidden(row)) return RowHeight::kExact;
+    return HeightOf(row) != 0 ? RowHeight::kAtLeast : RowHeight::kAutomatic;
+  }
+  uint32_t HeightOf(Element row) const {
+    return IsHidden(row) ? 0 : StyleOf(Family::kRow, row).height;
+  }
+  void BeginRow(Element row) { reading_.builder.SheetRow(ModeOf(row), HeightOf(row)); }
 
-    const DocumentStyle* rowStyle = CellStyle(row["table:default-cell-style-name"_name], nullptr);
-    uint32_t column = 0;
+  static bool HasMergedCells(Element row) {
     for (const Element cell : row) {
-      const uint64_t count = std::min<uint64_t>(CellCount(cell), columns_ - column);
-      if (count == 0) continue;
-      const bool hasContent = HasContent(cell);
-      if (hasContent && !SpendOnRepeats(cell, count, reading_.budget)) return;
+      if (CellCount(cell) != 0 && (ColumnSpan(cell) > 1 || RowSpan(cell) > 1)) return true;
+    }
+    return false;
+  }
+
+  /// Gives whether the row has anything to show but its place.
+  bool ReadRow(Element row) {
+    BeginRow(row);
+    const DocumentStyle* rowStyle = CellStyle(row["table:default-cell-style-name"_name], nullptr);
+    cells_.clear();
+    for (const Element cell : row) {
+      if (const uint32_t count = CellCount(cell); count != 0) {
+        cells_.push_back({cell, count, HasContent(cell)});
+      }
+    }
+    bool shows = false;
+    uint32_t column = 0;
+    uint32_t empty = 0;  ///< Cells that show nothing, not yet given to the builder.
+    uint32_t spilt = 0;  ///< Cells that the text before them runs over.
+    for (size_t index = 0; index < cells_.size() && column < columns_; ++index) {
+      const auto [cell, repeats, hasContent] = cells_[index];
+      const uint64_t count = std::min<uint64_t>(repeats, columns_ - column);
       const DocumentStyle* style = CellStyle(cell["table:style-name"_name], rowStyle);
       const ValueKind kind = KindOf(cell);
       const uint32_t columnSpan = ColumnSpan(cell), rowSpan = RowSpan(cell);
-      for (uint64_t i = 0; i < count; ++i, ++column) {
-        const auto& block = reading_.formatting.OfCell(
-            style != nullptr ? *style : *byColumn_[column].cellStyle, kind);
-        if (hasContent) {
-          ReadCell(cell, block);
-        } else {
-          reading_.builder.EmptyCells(1, block.format);
+      for (uint64_t i = 0; i < count && !reading_.failed(); ++i, ++column) {
+        if (spilt != 0) {
+          --spilt;
+          continue;
         }
-        if (columnSpan > 1 || rowSpan > 1) Merge(column, columnSpan, rowSpan);
+        const DocumentStyle& look = style != nullptr ? *style : *byColumn_[column].cellStyle;
+        const bool merged = columnSpan > 1 || rowSpan > 1;
+        if (!hasContent && !merged && !ShowsWhenEmpty(look, kind)) {
+          ++empty;
+          continue;
+        }
+        reading_.builder.EmptyCells(std::exchange(empty, 0));
+        shows = true;
+        const auto& block = reading_.formatting.OfCell(look, kind);
+        if (!hasContent) {
+          reading_.builder.EmptyCells(1, block.format);
+        } else if (const uint32_t places = SpillPlaces(cell, look, kind, index, column);
+                   places > 1) {
+          ReadCell(cell, block, places);
+          spilt = places - 1;
+        } else {
+          ReadCell(cell, block);
+        }
+        if (merged) Merge(column, columnSpan, rowSpan);
       }
     }
+    return shows;
   }
 
-  void ReadCell(Element cell, const Block<CellFormat>& block) {
-    reading_.builder.TextCell(block.format);
+  bool ShowsWhenEmpty(const DocumentStyle& style, ValueKind kind) {
+    return reading_.formatting.LookOfCell(style, kind).shading.pattern != ShadingPattern::kNone;
+  }
+
+  /// The places that a text takes, its own among them, when it runs over the empty cells to its
+  /// right as an office program shows it: not for text aligned right or wrapped, nor over a cell
+  /// that holds anything or shows a colour. 1 for a text that stays in its cell.
+  uint32_t SpillPlaces(Element cell, const DocumentStyle& look, ValueKind kind, size_t index,
+                       uint32_t column) {
+    // Most text has a neighbour.
+    if (index + 1 == cells_.size() || cells_[index + 1].hasContent) return 1;
+    const HTMLCELLINFO shown = reading_.formatting.LookOfCell(look, kind);
+    if (kind != ValueKind::kText || CellCount(cell) != 1 || ColumnSpan(cell) > 1 ||
+        RowSpan(cell) > 1 || shown.alignment == Alignment::kRight || shown.wraps ||
+        shown.shading.pattern != ShadingPattern::kNone || IsCovered(cell)) {
+      return 1;
+    }
+    const HTMLCHARFMT& characters = reading_.formatting.OfCell(look, kind).text.shown;
+    const uint32_t height = characters.height != 0 ? characters.height : kDefaultHeight;
+    const double bold = characters.IsOn(CharAttr::kBold) ? 1.1 : 1;
+    const double width = WidestLine(cell) * height * bold;
+    double room = widths_[column];
+    uint32_t places = 1;
+    for (size_t next = index + 1; next < cells_.size() && room < width; ++next) {
+      const Element neighbour = cells_[next].element;
+      if (cells_[next].hasContent || IsCovered(neighbour) || ColumnSpan(neighbour) > 1 ||
+          RowSpan(neighbour) > 1) {
+        break;
+      }
+      const DocumentStyle* style = CellStyle(neighbour["table:style-name"_name], nullptr);
+      for (uint32_t i = 0; i < cells_[next].places && room < width; ++i) {
+        const uint64_t at = uint64_t{column} + places;
+        if (at >= columns_) return places;
+        const DocumentStyle& its = style != nullptr ? *style : *byColumn_[at].cellStyle;
+        if (ShowsWhenEmpty(its, ValueKind::kText)) return places;
+        room += widths_[at];
+        ++places;
+      }
+    }
+    return places;
+  }
+
+  void ReadCell(Element cell, const Block<CellFormat>& block, uint32_t places = 1) {
+    if (places > 1) {
+      reading_.builder.SpillCell(places, block.format);
+    } else {
+      reading_.builder.TextCell(block.format);
+    }
     Line line(cell, block.text, reading_);
     std::vector<Element> drawings;
     bool hasText = false;
@@ -183,16 +363,34 @@ class Sheet {
   uint64_t rows_ = 0, columns_ = 0;  ///< The used range.
   uint32_t row_ = 0;                 ///< The one being read.
   std::vector<Column> byColumn_;
+  std::vector<uint32_t> widths_;  ///< Of the columns, in twips.
+  std::vector<Element> drawings_;
+  uint64_t shownBytes_ = 0, filledCells_ = 0;
+  struct RowCell {
+    Element element;
+    uint32_t places = 0;
+    bool hasContent = false;
+  };
+  std::vector<RowCell> cells_;  ///< Of the row being read.
 };
 
 }  // namespace
 
 void ReadSheets(Element spreadsheet, Reading& reading) {
+  std::deque<Sheet> sheets;
+  uint64_t shownBytes = 0, filledCells = 0;
   for (const Element table : spreadsheet) {
     if (table.name() == "table:table"_name && reading.budget.Spend(Cost::kSheet)) {
-      Sheet(table, reading).Read();
+      const Sheet& sheet = sheets.emplace_back(table, reading);
+      shownBytes = Plus(shownBytes, sheet.shownBytes());
+      filledCells = Plus(filledCells, sheet.filledCells());
     }
   }
+  // What the pages would write could not be written, and what the store would hold is paid for
+  // before it is read.
+  if (shownBytes > kMaxShownBytes) reading.budget.Keep(Status::kTooLarge);
+  if (!reading.budget.Spend(Cost::kSheetCell, filledCells)) return;
+  for (Sheet& sheet : sheets) sheet.Read();
 }
 
 }  // namespace pagewright::host::odf

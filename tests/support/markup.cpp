@@ -183,6 +183,41 @@ std::vector<std::string> AttributeValues(std::string_view page, std::string_view
   return values;
 }
 
+std::vector<uint32_t> ShownRowWidths(std::string_view page) {
+  const auto number = [](const Token& tag, const char* name) {
+    const auto found = tag.attributes.find(name);
+    if (found == tag.attributes.end()) return 1U;
+    return std::max(1U, static_cast<uint32_t>(std::stoul(found->second)));
+  };
+  std::vector<uint32_t> widths;
+  std::vector<uint32_t> rowsLeft;  ///< By column: the rows that its cell takes from the last on.
+  uint32_t depth = 0, column = 0;
+  bool shown = false;
+  for (const Token& tag : Tokens(page)) {
+    if (tag.text == "table" && tag.kind != Token::kText)
+      depth += tag.kind == Token::kStart ? 1 : -1;
+    if (depth != 1 || tag.kind != Token::kStart) continue;
+    if (tag.text == "tr") {
+      const auto style = tag.attributes.find("style");
+      shown = style == tag.attributes.end() ||
+              Lower(style->second).find("display: none") == std::string::npos;
+      if (!shown) continue;
+      for (uint32_t& left : rowsLeft) left -= left != 0 ? 1 : 0;
+      widths.push_back(static_cast<uint32_t>(
+          std::ranges::count_if(rowsLeft, [](uint32_t left) { return left != 0; })));
+      column = 0;
+    } else if (shown && (tag.text == "td" || tag.text == "th")) {
+      while (column < rowsLeft.size() && rowsLeft[column] != 0) ++column;
+      const uint32_t span = number(tag, "colspan");
+      if (rowsLeft.size() < column + span) rowsLeft.resize(column + span);
+      for (uint32_t i = 0; i < span; ++i) rowsLeft[column + i] = number(tag, "rowspan");
+      widths.back() += span;
+      column += span;
+    }
+  }
+  return widths;
+}
+
 std::string LinkFault(const std::map<std::string, std::string>& files) {
   std::map<std::string, Page> pages;
   for (const auto& [name, bytes] : files) {

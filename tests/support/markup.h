@@ -18,6 +18,10 @@ std::string VisibleText(std::string_view page);
 std::vector<std::string> AttributeValues(std::string_view page, std::string_view element,
                                          std::string_view attribute);
 
+/// The columns of each row that a browser shows, of the outermost table of `page`: its cells and
+/// those of rows above that span into it. A row with the style "display: none" shows nothing.
+std::vector<uint32_t> ShownRowWidths(std::string_view page);
+
 /// Empty when every link among `files` leads to one of them and to an anchor that it has.
 /// Links with a scheme are passed over.
 std::string LinkFault(const std::map<std::string, std::string>& files);

@@ -1,3 +1,4 @@
+#include <regex>
 #include <vector>
 
 #include "tests/filter/process/outline.h"
@@ -62,6 +63,53 @@ TEST(Grids, ShowEmptyCellsAlikeHoweverTheyCome) {
   };
   EXPECT_EQ(markup(true), markup(false));
   EXPECT_EQ(CountOf("#FF0000", markup(true)), 2);
+}
+
+TEST(Grids, LetTextSpillOverEmptyCellsWhereTheRowAllows) {
+  struct Case {
+    const char* name;
+    void (*build)(DocumentBuilder&);
+    const char* rows;  ///< Each data cell's text, with "_" for a filler, in three columns.
+  };
+  const Case kCases[] = {
+      {"over the next two cells",
+       [](DocumentBuilder& d) { d.SpillCell(3).Text(u"long").TextCell().Text(u"x"); },
+       "long_|_|_|;_|_|_|;"},
+      {"not in a row where a block begins",
+       [](DocumentBuilder& d) {
+         // The block lies beyond the grid, and marks the row all the same.
+         d.SpillCell(3).Text(u"long").TextCell().Text(u"x").Merge({3, 3, 0, 1});
+       },
+       "long|_|_|;_|_|_|;"},
+      {"not past the grid's last column, nor behind such a cell",
+       [](DocumentBuilder& d) {
+         d.TextCell().Text(u"a").EmptyCells(1).SpillCell(2).Text(u"end");
+         d.SheetRow().SpillCell(2).Text(u"next");
+       },
+       "a|_|end|;next|_|_|;_|_|_|;"},
+      {"not where the sheet keeps text in its cells",
+       [](DocumentBuilder& d) { d.NoSpill().SpillCell(2).Text(u"long"); }, "long|_|_|;_|_|_|;"},
+  };
+  for (const Case& test : kCases) {
+    DocumentBuilder document;
+    document.Sheet(u"Sheet", std::vector<host::SheetColumn>(4)).SheetRow();
+    test.build(document);
+    document.SheetRow().EmptyCells(4);
+    std::string page =
+        ConvertWithFonts(document, {.templateText = "{## insert element=sections.1.grids.1.body}",
+                                    .options = {{Option::kGridColumns, 3}}})
+            .root();
+    page = page.substr(page.find("</tr>") + 5);
+    page = page.substr(0, page.find("</table>"));
+    std::string rows;
+    const std::regex cell("<t[dh][^>]*>([^<]*)</t[dh]>|</tr>");
+    for (std::sregex_iterator it(page.begin(), page.end(), cell), end; it != end; ++it) {
+      rows += (*it)[0] == "</tr>"
+                  ? ";"
+                  : std::regex_replace((*it)[1].str(), std::regex("&nbsp;"), "_") + "|";
+    }
+    EXPECT_EQ(rows, test.rows) << test.name << "\n" << page;
+  }
 }
 
 TEST(Grids, KeepACellsFormattingToThatCell) {

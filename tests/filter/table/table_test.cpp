@@ -87,6 +87,35 @@ TEST(Grids, HideRowsColumnsAndCellsInEveryFlavour) {
   }
 }
 
+TEST(RowSpans, CountOnlyTheRowsThatAreShown) {
+  DocumentBuilder sheet;
+  sheet.Sheet(u"S", std::vector<host::SheetColumn>(3));
+  for (const char16_t* row : {u"abc", u"def", u"ghi", u"jkl", u"mno", u"pqr"}) {
+    const bool hidden = row[0] == u'd' || row[0] == u'g';
+    sheet.SheetRow(hidden ? RowHeight::kExact : RowHeight::kAutomatic, 0);
+    for (const char16_t* letter = row; *letter != 0; ++letter) sheet.TextCell().Text({letter, 1});
+  }
+  // One block stands above the hidden rows, and one begins in them.
+  sheet.Merge({0, 0, 0, 3}).Merge({1, 2, 2, 4});
+
+  DocumentBuilder text;
+  const TABLEROWINFO hidden{.height = 0, .heightMode = RowHeight::kExact};
+  text.BeginTable().Row().Cell({1440, CellMerge::kWithBelow}).Text(u"a").Cell().Text(u"b");
+  text.Row(hidden).Cell({1440, {CellMerge::kWithAbove, CellMerge::kWithBelow}}).Cell().Text(u"e");
+  text.Row().Cell({1440, CellMerge::kWithAbove}).Cell().Text(u"h");
+  text.Row().Cell().Text(u"j").Cell().Text(u"k");
+
+  for (DocumentBuilder* document : {&sheet, &text}) {
+    for (const uint32_t flavour : {22, 23, 35}) {
+      const std::string markup = BodyMarkup(*document, flavour);
+      const std::vector<uint32_t> widths = ShownRowWidths(markup);
+      EXPECT_EQ(widths.size(), document == &sheet ? 5 : 3) << markup;
+      EXPECT_EQ(std::ranges::count(widths, widths.front()), widths.size()) << markup;
+      EXPECT_THAT(AttributeValues(markup, "td", "rowspan"), ElementsAre("2")) << flavour;
+    }
+  }
+}
+
 TEST(Borders, AreImitatedAsFarAsTheFlavourCan) {
   constexpr BORDERSIDE kNone, kSingle{20, kBlack, {}}, kDouble{20, kBlack, LineStyle::kDouble};
   const std::string rows = "<tr><td>a</td></tr>";

@@ -87,12 +87,12 @@ const Shape kShapes[] = {
        d.SheetRow().TextCell().ValueCell(1).EmptyCells(2).Merge({}).Text(u"a");
      },
      "Pa/$"},
-    {"a sheet fills short rows and breaks long ones",
+    {"a sheet counts the places of its empty cells where an item needs them",
      [](Builder& d) {
        d.Sheet({}, kThreeColumns).SheetRow(RowHeight::kExact, 9).TextCell().Text(u"a");
        d.SheetRow().ValueCell(1).EmptyCells(4).SheetRow();
      },
-     "{}Ta~_2(145)V(224)~_2_2_1_3$"},
+     "{}Ta~_2(145)V(224)~_8$"},
     {"paragraphs in a sheet's cell are lines",
      [](Builder& d) { d.Sheet({}, kThreeColumns).TextCell().Paragraph(u"a").Paragraph(u"b"); },
      "{}Ta(24)b~_2$"},

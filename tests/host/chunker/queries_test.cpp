@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "host/chunker/limits.h"
 #include "host/util/faults.h"
 #include "tests/host/chunker/stream_text.h"
 #include "tests/support/conversion.h"
@@ -72,7 +75,7 @@ TEST(Queries, ASheetsCellsAreFoundByRowAndColumn) {
   const HCHUNKER chunker = document.get();
 
   EXPECT_EQ(StreamText(document, CUGetSSCellRange(chunker, 1, 0, 0)), "Ta~");
-  EXPECT_EQ(StreamText(document, CUGetSSCellRange(chunker, 1, 0, 27)), "_27");
+  EXPECT_FALSE(CUGetSSCellRange(chunker, 1, 0, 27).exists()) << "an empty cell has no items";
   EXPECT_EQ(StreamText(document, CUGetSSCellRange(chunker, 1, 1, 2)), "Tb(45){P}~");
   EXPECT_FALSE(CUGetSSCellRange(chunker, 1, 0, 28).exists());
   EXPECT_FALSE(CUGetSSCellRange(chunker, 1, 2, 0).exists());
@@ -93,11 +96,27 @@ TEST(Queries, ASheetsCellsAreFoundByRowAndColumn) {
   EXPECT_EQ(std::pair(merges[0].lastRow, merges[0].lastColumn), std::pair(1U, 27U));
 }
 
-TEST(Queries, AStatedRunIsCutToItsRow) {
+TEST(Queries, ASpillingCellIsCutToItsRowAndTakesItsPlaces) {
   DocumentBuilder builder;
-  builder.Sheet({}, kColumns).TextCell().Item({ItemKind::kCellRun, 99 << 16});
+  builder.Sheet({}, kColumns).SheetRow().EmptyCells(2).SpillCell(99).Text(u"long");
+  builder.SheetRow().TextCell().Item({ItemKind::kSpillCell, 3 << 16}).Text(u"a").TextCell();
   const Chunks document = builder.Finish();
-  EXPECT_EQ(StreamText(document), "{}T~_27$");
+  EXPECT_EQ(StreamText(document), "{}_2S26long~T~S3a~T~_23$");
+  EXPECT_EQ(StreamText(document, CUGetSSCellRange(document.get(), 0, 1, 4)), "T~");
+  EXPECT_FALSE(CUGetSSCellRange(document.get(), 0, 1, 2).exists());
+  EXPECT_FALSE(CUGetSSNoSpill(document.get(), 0));
+}
+
+TEST(Queries, EmptyCellsTakeNoRoomHoweverManyThereAre) {
+  DocumentBuilder builder;
+  builder.Sheet({}, std::vector<host::SheetColumn>(host::kMaxSheetColumns));
+  builder.EmptyCells(host::kMaxSheetColumns * 60'000 + 7).ValueCell(1);
+  const Chunks document = builder.Finish();
+  EXPECT_EQ(StreamText(document).substr(0, 20), "{}_983040007V(224)~_");
+  CHUNKITEM item;
+  EXPECT_FALSE(CHGetItem(document.get(), host::kMaxSheetColumns + 100, item)) << "a few items";
+  EXPECT_EQ(StreamText(document, CUGetSSCellRange(document.get(), 0, 60'000, 7)), "V(224)~");
+  EXPECT_FALSE(CUGetSSCellRange(document.get(), 0, 59'999, 7).exists());
 }
 
 TEST(Queries, CanBeMadeToBailOut) {

@@ -37,7 +37,8 @@ inline std::string ItemText(HCHUNKER chunker, const CHUNKITEM& item) {
     case ItemKind::kBreak: return kBreakSigns.at(BreakType{item.a});
     case ItemKind::kTagBegin: return IsAside(TagId{item.a}) ? "{" : "[";
     case ItemKind::kTagEnd: return IsAside(TagId{item.a}) ? "}" : "]";
-    case ItemKind::kCellRun: return "_" + std::to_string(item.a >> 16);
+    case ItemKind::kEmptyCells: return "_" + std::to_string(uint64_t{item.b} << 32 | item.a);
+    case ItemKind::kSpillCell: return "S" + std::to_string(item.a >> 16);
     default:
       return kSigns.contains(item.kind) ? kSigns.at(item.kind)
                                         : "(" + std::to_string(static_cast<int>(item.kind)) + ")";

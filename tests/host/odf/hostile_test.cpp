@@ -32,9 +32,12 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
       Wrapped("table:table-row",
               Wrapped("table:table-cell", P("x"), "table:number-columns-repeated='16384'"),
               "table:number-rows-repeated='1000000'");
-  const std::string idleRows =
-      Wrapped("table:table-row", Wrapped("table:table-cell", P(Repeated("<text:span/>", kDeep))),
-              "table:number-rows-repeated='100000'");
+  const auto idleRows = [](std::string_view mark) {
+    return Wrapped(
+        "table:table-row",
+        Wrapped("table:table-cell", P(std::string(mark) + Repeated("<text:span/>", kDeep))),
+        "table:number-rows-repeated='100000'");
+  };
   const std::string hugeSpan =
       Wrapped("table:table-row", "<table:table-cell table:number-columns-spanned='4000000000'/>");
   const struct {
@@ -69,7 +72,9 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
        FlatText("<text:p text:style-name='s0'>a</text:p>", ChainOfStyles(kDeep)), Status::kOk},
       {"full sheet", FlatSheet(fullRows), Status::kTooLarge},
       {"full table", FlatText(Wrapped("table:table", fullRows)), Status::kTooLarge},
-      {"repeated work that shows nothing", FlatSheet(idleRows), Status::kTooLarge},
+      {"a repeated row, read once", FlatSheet(idleRows("")), Status::kOk},
+      {"repeated work that shows nothing", FlatSheet(idleRows("<text:bookmark text:name='b'/>")),
+       Status::kTooLarge},
       {"huge span", FlatText(Wrapped("table:table", hugeSpan)), Status::kTooLarge},
       {"bomb of nodes", FlatText(Repeated("<a/>", 10'000'000)), Status::kTooLarge},
   };

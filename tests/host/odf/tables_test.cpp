@@ -1,3 +1,5 @@
+#include "host/access/handle.h"
+#include "host/access/open.h"
 #include "tests/host/odf/documents.h"
 
 namespace pagewright::test {
@@ -98,6 +100,62 @@ TEST(OdfSheets, TheUsedRangeIsShown) {
   };
   for (const auto& [name, rows, sketch] : kCases)
     EXPECT_EQ(Sketch(FlatSheet(rows)), sketch) << name;
+}
+
+/// The places that each cell of the sheet's first row takes, by its items, with "." for empty ones.
+std::string PlacesOfCells(const std::string& file) {
+  const TemporaryFolder folder;
+  OwnedDocument document;
+  EXPECT_EQ(host::OpenDocument({.path = folder.Write("sheet.fods", file)}, document), Status::kOk);
+  const HCHUNKER chunker = document->document->chunks.get();
+  std::string places;
+  for (uint32_t column = 0; column < 8; ++column) {
+    CHUNKITEM item;
+    const ItemRange cell = CUGetSSCellRange(chunker, 0, 0, column);
+    if (!cell.exists() || !CHGetItem(chunker, cell.first, item)) {
+      places += ".";
+    } else {
+      places += item.kind == ItemKind::kSpillCell ? std::to_string(item.a >> 16) : "1";
+    }
+  }
+  return places;
+}
+
+TEST(OdfSheets, TextRunsOverTheEmptyCellsThatItNeeds) {
+  const std::string styles = Wrapped("office:automatic-styles", R"(
+      <style:style style:family='table-column' style:name='N'>
+        <style:table-column-properties style:column-width='0.5in'/>
+      </style:style>
+      <style:style style:family='table-cell' style:name='R'>
+        <style:paragraph-properties fo:text-align='end'/>
+      </style:style>
+      <style:style style:family='table-cell' style:name='S'>
+        <style:table-cell-properties fo:background-color='#123456'/>
+      </style:style>)");
+  const std::string columns =
+      "<table:table-column table:style-name='N' table:number-columns-repeated='8'/>";
+  const std::string text = "A long heading that runs on";  // About five of the columns.
+  const std::string empty = Cell("", "table:number-columns-repeated='6'");
+  const struct {
+    const char* name;
+    std::string row, places;
+  } kCases[] = {
+      {"over as many as it needs", Cell(text) + empty + Cell("end"), "5......1"},
+      {"up to the next content",
+       Cell(text) + Cell("", "table:number-columns-repeated='2'") + Cell("b") + empty, "3..1...."},
+      {"not beside content", Cell(text) + Cell("b") + empty, "11......"},
+      {"not a short text", Cell("ab") + empty + Cell("end"), "1......1"},
+      {"not aligned right", Cell(text, "table:style-name='R'") + empty + Cell("end"), "1......1"},
+      {"not over a coloured cell", Cell(text) + Cell("") + Cell("", "table:style-name='S'") + empty,
+       "2.1....."},
+  };
+  for (const auto& [name, row, places] : kCases) {
+    EXPECT_EQ(
+        PlacesOfCells(FlatSheet(
+            columns + Row(row) + Row(Cell("x", "table:number-columns-repeated='8'")), styles)),
+        places)
+        << name;
+  }
 }
 
 TEST(OdfSheets, CellsTakeTheStyleOfTheirColumnAndNumbersStandRight) {
