@@ -109,7 +109,8 @@ class Sheet {
       : reading_(reading), table_(table), grid_(table), drawings_(LooseDrawings()) {
     FindUsedRange();
     if (!drawings_.empty()) columns_ = std::max<uint64_t>(columns_, 1);
-    Reckon();
+    // Every place is written, with the title row and the title column.
+    shownBytes_ = Plus(shownBytes_, Times(Times(rows_ + 1, columns_ + 1), kShownCellBytes));
   }
 
   /// At the least, with the title row and the title column.
@@ -147,6 +148,8 @@ class Sheet {
     uint32_t mergedUntil = 0;  ///< The first row below its last merged block.
   };
 
+  /// Finds the rows and columns up to the last cell with content, and what they show. A cell with
+  /// content lies inside that range with all its repeats, so it counts as the file has it.
   void FindUsedRange() {
     uint64_t bottom = 0;
     for (const auto& [row, count] : grid_.rows) {
@@ -155,31 +158,14 @@ class Sheet {
       for (const Element cell : row) {
         const uint32_t cells = CellCount(cell);
         right += cells;
-        if (cells == 0 || (rows_ == bottom && columns_ >= right) || !HasContent(cell)) continue;
+        if (cells == 0 || !HasContent(cell)) continue;
         rows_ = bottom;
         columns_ = std::max(columns_, right);
-      }
-    }
-  }
-
-  void Reckon() {
-    uint64_t bottom = 0;
-    for (const auto& [row, count] : grid_.rows) {
-      const uint64_t rows = std::min<uint64_t>(count, rows_ - std::min(bottom, rows_));
-      bottom += count;
-      if (rows == 0) continue;
-      uint64_t right = 0;
-      for (const Element cell : row) {
-        const uint32_t places = CellCount(cell);
-        const uint64_t cells = std::min<uint64_t>(places, columns_ - std::min(right, columns_));
-        right += places;
-        if (cells == 0 || !HasContent(cell)) continue;
-        const uint64_t shown = Times(rows, cells);
+        const uint64_t shown = Times(count, cells);
         filledCells_ = Plus(filledCells_, shown);
         shownBytes_ = Plus(shownBytes_, Times(shown, TextSize(cell)));
       }
     }
-    shownBytes_ = Plus(shownBytes_, Times(Times(rows_ + 1, columns_ + 1), kShownCellBytes));
   }
 
   /// Those that are anchored to the sheet and not to a cell. They get a row below the others.
@@ -262,7 +248,7 @@ class Sheet {
           ++empty;
           continue;
         }
-        reading_.builder.EmptyCells(std::exchange(empty, 0));
+        if (empty != 0) reading_.builder.EmptyCells(std::exchange(empty, 0));
         shows = true;
         const auto& block = reading_.formatting.OfCell(look, kind);
         if (!hasContent) {
