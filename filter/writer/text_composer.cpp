@@ -85,14 +85,29 @@ class TextComposer {
   /// `lineRoom` fit on the line. Written without a branch, so that the compiler tests the lane at
   /// once; it reads one character beyond it.
   static bool IsPlainLane(const char16_t* from, size_t lineRoom) {
-    const auto room = static_cast<uint16_t>(std::min(lineRoom, kLane));
+    // Most lanes fit on the line, and are tested without looking for where it ends.
+    return lineRoom >= kLane ? IsPlainLaneOf<false>(from, kLane)
+                             : IsPlainLaneOf<true>(from, static_cast<uint16_t>(lineRoom));
+  }
+
+  template <bool kLineEnds>
+  static bool IsPlainLaneOf(const char16_t* from, uint16_t room) {
     uint16_t special = 0;
     for (uint16_t lane = 0; lane < kLane; ++lane) {
       const uint16_t code = from[lane];
       const uint16_t next = from[lane + 1];
-      special |= IsSpecial(code) | ((code == u' ') & ((next == u' ') | (lane >= room)));
+      const bool lineIsFull = kLineEnds && lane >= room;
+      special |= IsSpecial(code) | ((code == u' ') & ((next == u' ') | lineIsFull));
     }
     return special == 0;
+  }
+
+  /// The same test for one character. Spaces come too often and too irregularly for a branch of
+  /// their own.
+  static bool IsPlainAt(char16_t code, char16_t next, bool lineIsFull) {
+    const unsigned needsCare = unsigned{next == u' '} | unsigned{lineIsFull};
+    const unsigned plain = kPlainInText[std::min(code, kAsciiEnd)];
+    return plain > (unsigned{code == u' '} & needsCare);
   }
 
   /// Takes the first word after a space in: it begins a new line where the last one is full, as
@@ -123,15 +138,15 @@ class TextComposer {
         to[count + lane] = static_cast<char>(from[count + lane]);
       }
     }
-    for (; count < most; ++count) {
-      // Spaces come too often and too irregularly for a branch of their own. The last character
-      // has none behind it.
-      const char16_t code = from[count];
-      const char16_t next = count + 1 < text.size() ? from[count + 1] : u'\0';
-      const unsigned needsCare = unsigned{next == u' '} | unsigned{count >= lineRoom};
-      const unsigned plain = kPlainInText[std::min(code, kAsciiEnd)];
-      if (plain <= (unsigned{code == u' '} & needsCare)) break;
-      to[count] = static_cast<char>(code);
+    for (; count < lanesEnd && IsPlainAt(from[count], from[count + 1], count >= lineRoom);
+         ++count) {
+      to[count] = static_cast<char>(from[count]);
+    }
+    // The last character of the text has none behind it.
+    if (count == text.size() - 1 && count < most &&
+        IsPlainAt(from[count], u'\0', count >= lineRoom)) {
+      to[count] = static_cast<char>(from[count]);
+      ++count;
     }
     // Such a space stopped the copy only because the line is full.
     const bool endsLine = count < most && from[count] == u' ' &&
