@@ -81,23 +81,15 @@ class TextComposer {
   static constexpr size_t kLongestCharacter = 64;
   static constexpr size_t kLane = 16;
 
-  /// Whether none of the rules of `Compose` applies to a lane of characters, of which the first
-  /// `lineRoom` fit on the line. Written without a branch, so that the compiler tests the lane at
-  /// once; it reads one character beyond it.
-  static bool IsPlainLane(const char16_t* from, size_t lineRoom) {
-    // Most lanes fit on the line, and are tested without looking for where it ends.
-    return lineRoom >= kLane ? IsPlainLaneOf<false>(from, kLane)
-                             : IsPlainLaneOf<true>(from, static_cast<uint16_t>(lineRoom));
-  }
-
-  template <bool kLineEnds>
-  static bool IsPlainLaneOf(const char16_t* from, uint16_t room) {
+  /// Whether none of the rules of `Compose` applies to a lane of characters, but for where the
+  /// line ends. Written without a branch, so that the compiler tests the lane at once; it reads one
+  /// character beyond it.
+  static bool IsPlainLane(const char16_t* from) {
     uint16_t special = 0;
     for (uint16_t lane = 0; lane < kLane; ++lane) {
       const uint16_t code = from[lane];
       const uint16_t next = from[lane + 1];
-      const bool lineIsFull = kLineEnds && lane >= room;
-      special |= IsSpecial(code) | ((code == u' ') & ((next == u' ') | lineIsFull));
+      special |= IsSpecial(code) | ((code == u' ') & (next == u' '));
     }
     return special == 0;
   }
@@ -131,11 +123,18 @@ class TextComposer {
     // A lane looks at the character behind it too.
     const size_t lanesEnd = std::min(most, text.size() - 1);
     size_t count = 0;
-    for (; count + kLane <= lanesEnd &&
-           IsPlainLane(from + count, lineRoom - std::min(lineRoom, count));
-         count += kLane) {
+    for (; count + kLane <= lanesEnd && IsPlainLane(from + count); count += kLane) {
       for (size_t lane = 0; lane < kLane; ++lane) {
         to[count + lane] = static_cast<char>(from[count + lane]);
+      }
+      // Where the line ends in the lane, the copy stops at its first space beyond the end.
+      const size_t room = lineRoom - std::min(lineRoom, count);
+      if (room < kLane) {
+        const char16_t* const space = std::find(from + count + room, from + count + kLane, u' ');
+        if (space != from + count + kLane) {
+          count = space - from;
+          break;
+        }
       }
     }
     for (; count < lanesEnd && IsPlainAt(from[count], from[count + 1], count >= lineRoom);
