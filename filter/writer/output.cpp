@@ -96,11 +96,10 @@ size_t HtmlMarkupWriteToUnicode(Pieces pieces, bool counted, HTMLINSTANCE& insta
   size_t length = 0;
   for (std::string_view piece : pieces) {
     length += piece.size();
-    while (!piece.empty()) {
+    // Pieces are a few bytes long, too short to be worth a call to copy them.
+    for (char byte : piece) {
       if (used == kMarkupBlock) WriteAscii({block, std::exchange(used, 0)}, counted, instance);
-      const size_t taken = piece.copy(block + used, kMarkupBlock - used);
-      used += taken;
-      piece.remove_prefix(taken);
+      block[used++] = byte;
     }
   }
   if (used > 0) WriteAscii({block, used}, counted, instance);

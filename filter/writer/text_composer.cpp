@@ -61,9 +61,15 @@ class TextComposer {
                             room_ == kNoLimit && !context_.commentMode && !makesName_ &&
                             !partsUnderline_;
     while (!text.empty()) {
+      if (copiesRuns && !twoByteMode_) {
+        while (CopyPlainRun(text)) {
+          if (size_ >= kBlockSize) RETURN_IF_FAILED(Flush());
+        }
+        if (size_ >= kBlockSize) RETURN_IF_FAILED(Flush());
+        if (text.empty()) break;
+      }
       Compose(text);
       if (room_ != kNoLimit) RETURN_IF_FAILED(RespectLimit());
-      if (copiesRuns && !context_.atWhiteSpace && !twoByteMode_) CopyPlainRun(text);
       if (size_ >= kBlockSize) RETURN_IF_FAILED(Flush());
     }
     ShiftFor(u' ');
@@ -75,49 +81,83 @@ class TextComposer {
   static constexpr size_t kLongestCharacter = 64;
   static constexpr size_t kLane = 16;
 
-  /// Whether none of the rules of `Compose` applies to a lane of characters, of which the first
-  /// `lineRoom` fit on the line. Written without a branch, so that the compiler tests the lane at
-  /// once; it reads one character beyond it.
-  static bool IsPlainLane(const char16_t* from, size_t lineRoom) {
-    const auto room = static_cast<uint16_t>(std::min(lineRoom, kLane));
+  /// Whether none of the rules of `Compose` applies to a lane of characters, but for where the
+  /// line ends. Written without a branch, so that the compiler tests the lane at once; it reads one
+  /// character beyond it.
+  static bool IsPlainLane(const char16_t* from) {
     uint16_t special = 0;
     for (uint16_t lane = 0; lane < kLane; ++lane) {
       const uint16_t code = from[lane];
       const uint16_t next = from[lane + 1];
-      special |= IsSpecial(code) | ((code == u' ') & ((next == u' ') | (lane >= room)));
+      special |= IsSpecial(code) | ((code == u' ') & (next == u' '));
     }
     return special == 0;
   }
 
-  /// Copies characters for as long as none of the rules of `Compose` applies. That leaves the last
-  /// one, which has no next one to look at.
-  void CopyPlainRun(std::u16string_view& text) {
-    if (text.empty() || size_ >= kBlockSize) return;
-    const size_t most = std::min(text.size() - 1, kBlockSize - size_);
+  /// The same test for one character. Spaces come too often and too irregularly for a branch of
+  /// their own.
+  static bool IsPlainAt(char16_t code, char16_t next, bool lineIsFull) {
+    const unsigned needsCare = unsigned{next == u' '} | unsigned{lineIsFull};
+    const unsigned plain = kPlainInText[std::min(code, kAsciiEnd)];
+    return plain > (unsigned{code == u' '} & needsCare);
+  }
+
+  /// Takes the first word after a space in: it begins a new line where the last one is full, as
+  /// `Compose` would do. False when the first character needs `Compose`.
+  bool StartAfterSpace(char16_t first) {
+    if (first == u' ' || !kPlainInText[std::min(first, kAsciiEnd)]) return false;
+    context_.atWhiteSpace = false;
+    if (wraps_ && context_.column > kWrapColumn) Wrap();
+    return size_ < kBlockSize;
+  }
+
+  /// Copies characters for as long as none of the rules of `Compose` applies. True when that ends
+  /// with a space where the line is full, so that the word behind it can begin the next line.
+  bool CopyPlainRun(std::u16string_view& text) {
+    if (text.empty() || size_ >= kBlockSize) return false;
+    if (context_.atWhiteSpace && !StartAfterSpace(text.front())) return false;
+    const size_t most = std::min(text.size(), kBlockSize - size_);
     const size_t lineRoom = wraps_ ? kWrapColumn - std::min(kWrapColumn, context_.column) : most;
     const char16_t* const from = text.data();
     char* const to = buffer_ + size_;
+    // A lane looks at the character behind it too.
+    const size_t lanesEnd = std::min(most, text.size() - 1);
     size_t count = 0;
-    for (; count + kLane <= most && IsPlainLane(from + count, lineRoom - std::min(lineRoom, count));
-         count += kLane) {
+    for (; count + kLane <= lanesEnd && IsPlainLane(from + count); count += kLane) {
       for (size_t lane = 0; lane < kLane; ++lane) {
         to[count + lane] = static_cast<char>(from[count + lane]);
       }
+      // Where the line ends in the lane, the copy stops at its first space beyond the end.
+      const size_t room = lineRoom - std::min(lineRoom, count);
+      if (room < kLane) {
+        const char16_t* const space = std::find(from + count + room, from + count + kLane, u' ');
+        if (space != from + count + kLane) {
+          count = space - from;
+          break;
+        }
+      }
     }
-    for (; count < most; ++count) {
-      // Spaces come too often and too irregularly for a branch of their own.
-      const char16_t code = from[count];
-      const unsigned needsCare = unsigned{from[count + 1] == u' '} | unsigned{count >= lineRoom};
-      const unsigned plain = kPlainInText[std::min(code, kAsciiEnd)];
-      if (plain <= (unsigned{code == u' '} & needsCare)) break;
-      to[count] = static_cast<char>(code);
+    for (; count < lanesEnd && IsPlainAt(from[count], from[count + 1], count >= lineRoom);
+         ++count) {
+      to[count] = static_cast<char>(from[count]);
     }
-    if (count == 0) return;
+    // The last character of the text has none behind it.
+    if (count == text.size() - 1 && count < most &&
+        IsPlainAt(from[count], u'\0', count >= lineRoom)) {
+      to[count] = static_cast<char>(from[count]);
+      ++count;
+    }
+    // Such a space stopped the copy only because the line is full.
+    const bool endsLine = count < most && from[count] == u' ' &&
+                          (count + 1 == text.size() || from[count + 1] != u' ');
+    if (endsLine) to[count++] = ' ';
+    if (count == 0) return false;
     context_.atWhiteSpace = !inTag_ && from[count - 1] == u' ';
     context_.column += count;
     size_ += count;
     characters_ += count;
     text.remove_prefix(count);
+    return endsLine;
   }
 
   char16_t Map(char16_t unit) { return charset_.keepsAll ? unit : EUMapChar(unit, instance_); }

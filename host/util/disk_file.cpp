@@ -75,7 +75,7 @@ class DiskFile final : public NamedFile {
   Status Write(std::string_view bytes) override {
     if (log_ && MustFail(Fault::kWrite)) return Fail();
     if (bytes.size() >= static_cast<size_t>(end_ - next_)) return WriteBeyondBuffer(bytes);
-    next_ = std::ranges::copy(bytes, next_).out;
+    next_ = std::copy(bytes.begin(), bytes.end(), next_);
     return Status::kOk;
   }
 
@@ -110,7 +110,7 @@ class DiskFile final : public NamedFile {
       buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
       end_ = buffer_.get() + kBufferBytes;
     }
-    next_ = std::ranges::copy(bytes, buffer_.get()).out;
+    next_ = std::copy(bytes.begin(), bytes.end(), buffer_.get());
     return Status::kOk;
   }
 

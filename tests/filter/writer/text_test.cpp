@@ -93,10 +93,23 @@ TEST(Text, IsWrappedAlikeWhetherCopiedInRunsOrNot) {
     expected += piece;
     column += piece.size();
   }
-  DocumentBuilder document;
-  document.Paragraph(text);
-  EXPECT_EQ(Convert(document, {"\n{## insert element=sections.1.body suppress=tags}"}).root(),
-            expected + "\n");
+  DocumentBuilder whole;
+  whole.Paragraph(text);
+  // Runs that end in a space, begin behind one or end where the line is full are copied in part.
+  DocumentBuilder inRuns;
+  inRuns.Paragraph();
+  for (size_t start = 0, run = 0; start < text.size(); ++run) {
+    size_t length = 1 + random() % 40;
+    // Two spaces are one character of their own, which a run cannot split.
+    while (start + length < text.size() && text.substr(start + length - 1, 2) == u"  ") ++length;
+    inRuns.Text(text.substr(start, length))
+        .Amend({.stated = CharAttr::kHeight, .height = static_cast<uint16_t>(run % 2 ? 400 : 480)});
+    start += length;
+  }
+  for (DocumentBuilder* document : {&whole, &inRuns}) {
+    EXPECT_EQ(Convert(*document, {"\n{## insert element=sections.1.body suppress=tags}"}).root(),
+              expected + "\n");
+  }
 }
 
 TEST(Text, IsTruncatedAtACharacterAndStaysSo) {
