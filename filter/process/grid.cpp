@@ -82,7 +82,7 @@ class GridWriter {
     RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
     if (!blocks_.empty()) {
       CountHiddenRows();
-      if (hiddenBefore_.back() != 0) MoveBlocksToShownRows();
+      MoveBlocksToShownRows();
     }
     RETURN_IF_FAILED(BeginTable());
     RETURN_IF_FAILED(WriteTitleRow());
@@ -214,14 +214,16 @@ class GridWriter {
   }
 
   bool IsHidden(uint32_t row) const {
-    const size_t index = row - area_.firstRow;
-    return index + 1 < hiddenBefore_.size() && hiddenBefore_[index + 1] != hiddenBefore_[index];
+    const ROWRECORD* record = RecordOf(row);
+    return record && IsHiddenRow(record->heightMode, record->height);
   }
 
   /// The first row of `block` in the grid that is shown, if it has one.
   std::optional<uint32_t> FirstShownRow(const MERGEDBLOCK& block) const {
-    const uint32_t first = block.firstRow - area_.firstRow;
-    const uint32_t end = first + 1 + Extent(block.firstRow, block.lastRow, area_.endRow);
+    if (block.lastRow < area_.firstRow) return std::nullopt;
+    const uint32_t top = std::max(block.firstRow, area_.firstRow);
+    const uint32_t first = top - area_.firstRow;
+    const uint32_t end = first + 1 + Extent(top, block.lastRow, area_.endRow);
     // The rows from the first that are shown only grow in number.
     const auto shownUntil = [&](uint32_t row) {
       return row + 1 - first - (hiddenBefore_[row + 1] - hiddenBefore_[first]);
@@ -232,14 +234,21 @@ class GridWriter {
     return *found + area_.firstRow;
   }
 
+  /// Also a block that begins in the hidden rows just above the grid, which shows in no grid
+  /// before it. Those rows are looked at only as far back as the grid is high, so that a grid
+  /// costs what it shows.
   void MoveBlocksToShownRows() {
-    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
-      if (!IsHidden(row)) continue;
+    const auto move = [this](uint32_t row) {
       for (const MERGEDBLOCK& block : BlocksBeginningIn(row)) {
         if (const std::optional<uint32_t> shown = FirstShownRow(block)) {
           moved_.push_back({*shown, block});
         }
       }
+    };
+    const uint32_t reach = area_.firstRow - std::min(area_.firstRow, area_.endRow - area_.firstRow);
+    for (uint32_t row = area_.firstRow; row > reach && IsHidden(row - 1); --row) move(row - 1);
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      if (IsHidden(row)) move(row);
     }
     std::ranges::stable_sort(moved_, {}, [](const MovedBlock& block) {
       return std::pair(block.shownRow, block.block.firstColumn);
@@ -257,9 +266,7 @@ class GridWriter {
   void CountHiddenRows() {
     hiddenBefore_.assign(1, 0);
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
-      const ROWRECORD* record = RecordOf(row);
-      const bool hidden = record && IsHiddenRow(record->heightMode, record->height);
-      hiddenBefore_.push_back(hiddenBefore_.back() + (hidden ? 1 : 0));
+      hiddenBefore_.push_back(hiddenBefore_.back() + (IsHidden(row) ? 1 : 0));
     }
   }
 

@@ -51,6 +51,23 @@ TEST(Grids, AreCutFromTheSheetInEitherOrder) {
   }
 }
 
+TEST(Grids, ShowABlockThatBeginsInHiddenRowsInTheGridWhereItShows) {
+  DocumentBuilder document;
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(2));
+  for (const char16_t* row : {u"ab", u"cd", u"ef", u"gh"}) {
+    document.SheetRow(row[0] == u'c' ? RowHeight::kExact : RowHeight::kAutomatic, 0);
+    for (const char16_t* letter = row; *letter != 0; ++letter)
+      document.TextCell().Text({letter, 1});
+  }
+  document.Merge({0, 0, 1, 2});
+  const Output output = ConvertWithFonts(
+      document, {.templateText = "{## repeat element=sections.1.grids}"
+                                 "{## insert element=sections.1.grids.current.body}|"
+                                 "{## /repeat}",
+                 .options = {{Option::kGridRows, 2}}});
+  EXPECT_EQ(WithoutSpaces(VisibleText(output.root())), "AB1ab|AB3cf4gh|") << output.root();
+}
+
 TEST(Grids, ShowEmptyCellsAlikeHoweverTheyCome) {
   const auto markup = [](bool asRun) {
     DocumentBuilder document;
