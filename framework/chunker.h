@@ -75,7 +75,7 @@ enum class ItemKind : uint32_t {
   kNumberSystem = 84,   ///< a, b: `NUMBERSYSTEM`
   kEmptyCells = 86,     ///< a, b: the low and the high half of their number
   /// Like `kTextCell`, and in the high half of a the places that its text may take, its own
-  /// among them. A grid shows it without its style.
+  /// among them.
   kSpillCell = 87,
   kWordString = 90,  ///< a: `Word`
   kCharStyle = 95,   ///< a: `kRunStyle`, b: style or `kNoId`. Sets all character formatting anew.

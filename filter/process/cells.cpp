@@ -26,15 +26,19 @@ bool IsPlain(ItemKind kind) {
   return kind == ItemKind::kPlainValueCell || kind == ItemKind::kPlainTextCell;
 }
 
+/// A spilling cell is a text cell that may run over its empty neighbours, and looks as it would
+/// if it stayed in its own place.
+bool HoldsText(ItemKind kind) {
+  return kind == ItemKind::kTextCell || kind == ItemKind::kSpillCell;
+}
+
 bool HoldsValue(ItemKind kind) {
   return kind == ItemKind::kPlainValueCell || kind == ItemKind::kValueCell ||
          kind == ItemKind::kFieldCell;
 }
 
-/// A spilling cell of a grid goes without its style, which could not show across its neighbours.
 const STYLEENTRY* StyleOf(const CHUNKITEM& item, const HTMLINSTANCE& instance) {
   if (IsPlain(item.kind) || item.kind == ItemKind::kFieldCell) return nullptr;
-  if (item.kind == ItemKind::kSpillCell && IsGridSection(instance.section.type)) return nullptr;
   const HCHUNKER chunker = instance.session.chunker;
   const bool styled = Flags<CellFlag>::FromWord(item.a).Has(CellFlag::kHasStyle);
   return styled ? CULoadStyle(chunker, item.b) : nullptr;
@@ -46,6 +50,7 @@ ItemId FormatOf(const CHUNKITEM& item, const Run& run, const HTMLINSTANCE& insta
     case ItemKind::kPlainValueCell: return run.item;
     case ItemKind::kValueCell:
     case ItemKind::kTextCell:
+    case ItemKind::kSpillCell:
       return Flags<CellFlag>::FromWord(item.a).Has(CellFlag::kFormatByChangeId)
                  ? CUGetTagListChangeId(chunker, item.c, TagId::kCellFormat).first
                  : CUFindSSCellTagInLineId(chunker, run.item);
@@ -64,7 +69,7 @@ HTMLCELLINFO Describe(const CHUNKITEM& item, ItemId id, const STYLEENTRY* style,
                     .wraps = false};
   if (style) cell = style->block.cell;
   if (IsPlain(item.kind)) cell.alignment = static_cast<Alignment>(item.c >> kAlignmentShift);
-  if (item.kind != ItemKind::kPlainValueCell && item.kind != ItemKind::kSpillCell) {
+  if (item.kind != ItemKind::kPlainValueCell) {
     CUGatherSSDBCellInfo(chunker, id, cell);
   }
   if (item.kind != ItemKind::kFieldCell) {
@@ -118,7 +123,7 @@ Status HtmlProcessHandleTextCell(const CHUNKITEM& item, Run& run, HTMLINSTANCE& 
     for (const auto& [flag, attribute] : kPlainCellSwitches) {
       if (Flags<PlainCellFlag>::FromWord(item.c).Has(flag)) record.Switch(attribute);
     }
-  } else if (item.kind == ItemKind::kTextCell) {
+  } else if (HoldsText(item.kind)) {
     CELLLOOK look{record.colour, record.charset};
     FUFormatTextCell(chunker, run.cell.format, look);
     TakeLook(look, record);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <ranges>
 #include <tuple>
 
 #include "filter/instance.h"
@@ -79,7 +80,10 @@ class GridWriter {
   Status Write() {
     if (IsBlank()) return Status::kOk;
     RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
-    if (!blocks_.empty()) CountHiddenRows();
+    if (!blocks_.empty()) {
+      CountHiddenRows();
+      MoveBlocksToShownRows();
+    }
     RETURN_IF_FAILED(BeginTable());
     RETURN_IF_FAILED(WriteTitleRow());
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) RETURN_IF_FAILED(WriteRow(row));
@@ -169,40 +173,118 @@ class GridWriter {
     return {record->height, record->heightMode, slots_};
   }
 
-  /// Blocks are cut at the edges of the grid.
+  /// The blocks of the grid that begin in `row`, in the order of their columns.
+  std::span<const MERGEDBLOCK> BlocksBeginningIn(uint32_t row) const {
+    const auto first =
+        std::ranges::lower_bound(blocks_, std::pair(row, area_.firstColumn), {}, FirstCellOf);
+    const auto end = std::ranges::lower_bound(first, blocks_.end(), std::pair(row, area_.endColumn),
+                                              {}, FirstCellOf);
+    return {first, end};
+  }
+
+  /// Blocks are cut at the edges of the grid. One that begins in a hidden row shows in the first
+  /// of its rows that is shown, with the text of its first cell.
   void HtmlProcessSetupCellMergeInfo(uint32_t row) {
     for (CELLFORMAT& slot : slots_) slot.mergedRight = slot.mergedDown = 0;
+    textRows_.clear();
     const auto first = std::ranges::lower_bound(blocks_, std::pair(row, 0U), {}, FirstCellOf);
     mergedRow_ = first != blocks_.end() && first->firstRow == row;
-    auto block =
-        std::ranges::lower_bound(blocks_, std::pair(row, area_.firstColumn), {}, FirstCellOf);
-    for (; block != blocks_.end() && FirstCellOf(*block) < std::pair(row, area_.endColumn);
-         ++block) {
-      CELLFORMAT& slot = slots_[1 + block->firstColumn - area_.firstColumn];
-      slot.mergedRight = Extent(block->firstColumn, block->lastColumn, area_.endColumn);
-      slot.mergedDown = Extent(row, block->lastRow, area_.endRow);
-      slot.hiddenDown = hiddenBefore_[row + 1 + slot.mergedDown - area_.firstRow] -
-                        hiddenBefore_[row + 1 - area_.firstRow];
+    const bool hidden = IsHidden(row);
+    for (const MERGEDBLOCK& block : BlocksBeginningIn(row)) {
+      if (hidden && FirstShownRow(block)) {
+        textRows_.push_back({block.firstColumn, kNoId});
+      } else {
+        Merge(block, row);
+      }
     }
+    const auto moved = std::ranges::equal_range(moved_, row, {}, &MovedBlock::shownRow);
+    for (const MovedBlock& block : std::span(moved.begin(), moved.end())) {
+      Merge(block.block, row);
+      textRows_.push_back({block.block.firstColumn, block.block.firstRow});
+      mergedRow_ = true;
+    }
+  }
+
+  void Merge(const MERGEDBLOCK& block, uint32_t row) {
+    CELLFORMAT& slot = slots_[1 + block.firstColumn - area_.firstColumn];
+    slot.mergedRight = Extent(block.firstColumn, block.lastColumn, area_.endColumn);
+    slot.mergedDown = Extent(row, block.lastRow, area_.endRow);
+    slot.hiddenDown = hiddenBefore_[row + 1 + slot.mergedDown - area_.firstRow] -
+                      hiddenBefore_[row + 1 - area_.firstRow];
+  }
+
+  bool IsHidden(uint32_t row) const {
+    const ROWRECORD* record = RecordOf(row);
+    return record && IsHiddenRow(record->heightMode, record->height);
+  }
+
+  /// The first row of `block` in the grid that is shown, if it has one.
+  std::optional<uint32_t> FirstShownRow(const MERGEDBLOCK& block) const {
+    if (block.lastRow < area_.firstRow) return std::nullopt;
+    const uint32_t top = std::max(block.firstRow, area_.firstRow);
+    const uint32_t first = top - area_.firstRow;
+    const uint32_t end = first + 1 + Extent(top, block.lastRow, area_.endRow);
+    // The rows from the first that are shown only grow in number.
+    const auto shownUntil = [&](uint32_t row) {
+      return row + 1 - first - (hiddenBefore_[row + 1] - hiddenBefore_[first]);
+    };
+    const auto rows = std::views::iota(first, end);
+    const auto found = std::ranges::lower_bound(rows, 1U, {}, shownUntil);
+    if (found == rows.end()) return std::nullopt;
+    return *found + area_.firstRow;
+  }
+
+  /// Also a block that begins in the hidden rows just above the grid, which shows in no grid
+  /// before it. Those rows are looked at only as far back as the grid is high, so that a grid
+  /// costs what it shows.
+  void MoveBlocksToShownRows() {
+    const auto move = [this](uint32_t row) {
+      for (const MERGEDBLOCK& block : BlocksBeginningIn(row)) {
+        if (const std::optional<uint32_t> shown = FirstShownRow(block)) {
+          moved_.push_back({*shown, block});
+        }
+      }
+    };
+    const uint32_t reach = area_.firstRow - std::min(area_.firstRow, area_.endRow - area_.firstRow);
+    for (uint32_t row = area_.firstRow; row > reach && IsHidden(row - 1); --row) move(row - 1);
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      if (IsHidden(row)) move(row);
+    }
+    std::ranges::stable_sort(moved_, {}, [](const MovedBlock& block) {
+      return std::pair(block.shownRow, block.block.firstColumn);
+    });
+  }
+
+  /// The row whose items a cell shows: its own, that of a block's text moved into it, or none
+  /// when its text shows in a row below.
+  uint32_t TextRowOf(uint32_t row, uint32_t column) const {
+    const auto moved = std::ranges::find(textRows_, column, &TextRow::column);
+    return moved == textRows_.end() ? row : moved->row;
   }
 
   /// So that a block's row span need not look at each row that it crosses.
   void CountHiddenRows() {
     hiddenBefore_.assign(1, 0);
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
-      const ROWRECORD* record = RecordOf(row);
-      const bool hidden = record && IsHiddenRow(record->heightMode, record->height);
-      hiddenBefore_.push_back(hiddenBefore_.back() + (hidden ? 1 : 0));
+      hiddenBefore_.push_back(hiddenBefore_.back() + (IsHidden(row) ? 1 : 0));
     }
   }
 
-  /// Leaves the row's frames in `frames_`, by column and then in the order of the document.
+  /// Leaves the row's frames in `frames_`, by column and then in the order of the document. A
+  /// cell's frames go with its text.
   void CollectFrames(uint32_t row) {
     frames_.clear();
-    const ROWRECORD* record = RecordOf(row);
-    if (!record) return;
-    for (const CELLFRAME& frame : record->frames) {
-      if (area_.HasColumn(frame.column)) frames_.push_back(frame);
+    const auto add = [&](uint32_t from, auto takes) {
+      const ROWRECORD* record = RecordOf(from);
+      if (!record) return;
+      for (const CELLFRAME& frame : record->frames) {
+        if (area_.HasColumn(frame.column) && takes(frame.column)) frames_.push_back(frame);
+      }
+    };
+    add(row, [&](uint32_t column) { return TextRowOf(row, column) == row; });
+    for (const TextRow& moved : textRows_) {
+      if (moved.row != kNoId)
+        add(moved.row, [&](uint32_t column) { return column == moved.column; });
     }
     std::ranges::sort(frames_, {}, [](const CELLFRAME& frame) {
       return std::pair(frame.column, frame.tag.first);
@@ -256,7 +338,10 @@ class GridWriter {
   }
 
   Status HtmlProcessHandleCellFunc(uint32_t row, Run& run) {
-    const ItemRange items = CUGetSSCellRange(chunker_, section_.source, row, run.cell.column);
+    const uint32_t from = TextRowOf(row, run.cell.column);
+    const ItemRange items =
+        from == kNoId ? ItemRange{}
+                      : CUGetSSCellRange(chunker_, section_.source, from, run.cell.column);
     RETURN_IF_FAILED(items.exists() ? HtmlProcessHandleTextFunc(items, false, run, instance_)
                                     : HtmlExportBeginCell({}, instance_));
     return frames_.empty() ? Status::kOk : HtmlProcessCellHandleFrames(items, run);
@@ -293,6 +378,15 @@ class GridWriter {
   std::pmr::vector<CELLFRAME> frames_{&instance_.memory};
   /// By row of the grid from its first: how many before it are hidden.
   std::pmr::vector<uint32_t> hiddenBefore_{&instance_.memory};
+  struct MovedBlock {
+    uint32_t shownRow = 0;
+    MERGEDBLOCK block;  ///< As the sheet has it.
+  };
+  std::pmr::vector<MovedBlock> moved_{&instance_.memory};  ///< By the row where they show.
+  struct TextRow {
+    uint32_t column = 0, row = kNoId;
+  };
+  std::pmr::vector<TextRow> textRows_{&instance_.memory};  ///< Of the row in hand.
 };
 
 }  // namespace

@@ -205,7 +205,7 @@ class DocumentBuilder {
   DocumentBuilder& ValueCell(double value, const ValueFormat& valueFormat = {},
                              CellFormat format = {});
   /// A text cell whose text may run over the empty places to its right. It takes `places` of
-  /// its row, its own among them, and a grid shows it without its format's look.
+  /// its row, its own among them, and shows its format's look as a text cell does.
   DocumentBuilder& SpillCell(uint32_t places, CellFormat format = {});
   /// A row that holds what the last one holds, as a file repeats it. False, and nothing done,
   /// unless that one's cells hold only text, values and their formatting, or there is none.

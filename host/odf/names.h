@@ -74,7 +74,7 @@ inline constexpr std::string_view kNames[] = {
     "table:number-rows-spanned", "table:shapes", "table:style-name", "table:table",
     "table:table-cell", "table:table-column", "table:table-column-group", "table:table-columns",
     "table:table-header-columns", "table:table-header-rows", "table:table-row",
-    "table:table-row-group", "table:table-rows", "table:visibility",
+    "table:table-row-group", "table:table-rows", "table:table-source", "table:visibility",
     "text:a", "text:alphabetical-index-mark", "text:alphabetical-index-mark-start",
     "text:alphabetical-index-source", "text:anchor-page-number", "text:anchor-type",
     "text:bibliography-source", "text:bookmark", "text:bookmark-ref", "text:bookmark-start",

@@ -360,13 +360,23 @@ class Sheet {
   std::vector<RowCell> cells_;  ///< Of the row being read.
 };
 
+/// An office program keeps a copy of each sheet of another file that a formula refers to, for the
+/// values that it last had. It names the copy after the file and the sheet, as 'URL'#Sheet, and
+/// shows it nowhere. A sheet that is linked to another file whole keeps a name of its own.
+bool IsCacheOfLinkedSheet(Element table) {
+  const std::string_view name = table["table:name"_name];
+  return table.Child("table:table-source"_name) && name.starts_with('\'') &&
+         name.find("'#") != name.npos;
+}
+
 }  // namespace
 
 void ReadSheets(Element spreadsheet, Reading& reading) {
   std::deque<Sheet> sheets;
   uint64_t shownBytes = 0, filledCells = 0;
   for (const Element table : spreadsheet) {
-    if (table.name() == "table:table"_name && reading.budget.Spend(Cost::kSheet)) {
+    if (table.name() == "table:table"_name && !IsCacheOfLinkedSheet(table) &&
+        reading.budget.Spend(Cost::kSheet)) {
       const Sheet& sheet = sheets.emplace_back(table, reading);
       shownBytes = Plus(shownBytes, sheet.shownBytes());
       filledCells = Plus(filledCells, sheet.filledCells());

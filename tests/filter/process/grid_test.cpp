@@ -51,6 +51,23 @@ TEST(Grids, AreCutFromTheSheetInEitherOrder) {
   }
 }
 
+TEST(Grids, ShowABlockThatBeginsInHiddenRowsInTheGridWhereItShows) {
+  DocumentBuilder document;
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(2));
+  for (const char16_t* row : {u"ab", u"cd", u"ef", u"gh"}) {
+    document.SheetRow(row[0] == u'c' ? RowHeight::kExact : RowHeight::kAutomatic, 0);
+    for (const char16_t* letter = row; *letter != 0; ++letter)
+      document.TextCell().Text({letter, 1});
+  }
+  document.Merge({0, 0, 1, 2});
+  const Output output = ConvertWithFonts(
+      document, {.templateText = "{## repeat element=sections.1.grids}"
+                                 "{## insert element=sections.1.grids.current.body}|"
+                                 "{## /repeat}",
+                 .options = {{Option::kGridRows, 2}}});
+  EXPECT_EQ(WithoutSpaces(VisibleText(output.root())), "AB1ab|AB3cf4gh|") << output.root();
+}
+
 TEST(Grids, ShowEmptyCellsAlikeHoweverTheyCome) {
   const auto markup = [](bool asRun) {
     DocumentBuilder document;
@@ -109,6 +126,52 @@ TEST(Grids, LetTextSpillOverEmptyCellsWhereTheRowAllows) {
                   : std::regex_replace((*it)[1].str(), std::regex("&nbsp;"), "_") + "|";
     }
     EXPECT_EQ(rows, test.rows) << test.name << "\n" << page;
+  }
+}
+
+/// The markup of the cell of `page` that holds `text`, with the text in it named "T" and without a
+/// filler.
+std::string CellHolding(const std::string& page, const std::string& text) {
+  const size_t at = page.find(text);
+  if (at == page.npos) return "no " + text;
+  const size_t begin = page.rfind("<td", at), end = page.find("</td>", at);
+  std::string cell = page.substr(begin, end - begin);
+  cell.replace(cell.find(text), text.size(), "T");
+  if (cell.ends_with("&nbsp;")) cell.resize(cell.size() - 6);
+  return WithoutSpaces(cell);
+}
+
+TEST(Grids, ShowASpillingTextAsTheSameCellWouldBeShownWithoutTheSpill) {
+  DocumentBuilder document;
+  HTMLCHARFMT heading = Switched(CharAttr::kBold);
+  heading.colour = Rgb(201, 33, 30);
+  heading.stated.Set(CharAttr::kColour);
+  const StyleId named = document.AddStyle({.name = u"Heading", .characters = heading});
+  const struct {
+    std::string name;
+    host::CellFormat format;
+    bool shown = true;
+  } kCases[] = {
+      {"named", document.AddFormat(HTMLCELLINFO{}, {}, named)},
+      {"direct", document.AddFormat(HTMLCELLINFO{}, document.AddFormat(heading))},
+      {"centred", document.AddFormat(HTMLCELLINFO{.alignment = Alignment::kCentre}, {}, named)},
+      {"hidden", document.AddFormat(HTMLCELLINFO{.hidden = true}, {}, named), false},
+  };
+  document.Sheet(u"Sheet", std::vector<host::SheetColumn>(3));
+  for (const auto& test : kCases) {
+    const std::u16string name(test.name.begin(), test.name.end());
+    document.SheetRow().SpillCell(3, test.format).Text(name + u"Spilt");
+    document.SheetRow().TextCell(test.format).Text(name + u"Stopped").TextCell().Text(u"x");
+  }
+  for (const uint32_t flavour : {kFontFlavour, kCssFlavour}) {
+    const std::string page = BodyMarkup(document, flavour);
+    const std::string cells = Outline(page, {"tr", "td"});
+    for (const auto& [name, format, shown] : kCases) {
+      EXPECT_EQ(CellHolding(page, name + "Spilt"), CellHolding(page, name + "Stopped"))
+          << name << " in " << flavour;
+      const std::string spilt = "<td>" + (shown ? name + "Spilt" : "") + "</td><td></td><td></td>";
+      EXPECT_THAT(cells, HasSubstr(spilt + "</tr>")) << name << " in " << flavour;
+    }
   }
 }
 

@@ -93,9 +93,13 @@ TEST(RowSpans, CountOnlyTheRowsThatAreShown) {
   for (const char16_t* row : {u"abc", u"def", u"ghi", u"jkl", u"mno", u"pqr"}) {
     const bool hidden = row[0] == u'd' || row[0] == u'g';
     sheet.SheetRow(hidden ? RowHeight::kExact : RowHeight::kAutomatic, 0);
-    for (const char16_t* letter = row; *letter != 0; ++letter) sheet.TextCell().Text({letter, 1});
+    for (const char16_t* letter = row; *letter != 0; ++letter) {
+      sheet.TextCell().Text({letter, 1});
+      if (*letter == u'h') sheet.BeginFrame({}).Text(u"z").EndFrame();
+    }
   }
-  // One block stands above the hidden rows, and one begins in them.
+  // One block stands above the hidden rows, and one begins in them: its text and frames show
+  // below them.
   sheet.Merge({0, 0, 0, 3}).Merge({1, 2, 2, 4});
 
   DocumentBuilder text;
@@ -105,13 +109,25 @@ TEST(RowSpans, CountOnlyTheRowsThatAreShown) {
   text.Row().Cell({1440, CellMerge::kWithAbove}).Cell().Text(u"h");
   text.Row().Cell().Text(u"j").Cell().Text(u"k");
 
-  for (DocumentBuilder* document : {&sheet, &text}) {
-    for (const uint32_t flavour : {22, 23, 35}) {
-      const std::string markup = BodyMarkup(*document, flavour);
+  const struct {
+    DocumentBuilder& document;
+    size_t rows;
+    std::vector<std::string> spans;
+    std::string shown;
+  } kCases[] = {
+      {sheet, 5, {"2", "2"}, "ABC1abc4hz5m6pqr"},
+      {text, 3, {"2"}, "abhjk"},
+  };
+  const std::regex hiddenRow("<tr style=\" display: none\".*?</tr>");
+  for (const auto& [document, rows, spans, shown] : kCases) {
+    for (const uint32_t flavour : {20, 22, 23, 35}) {
+      const std::string markup = BodyMarkup(document, flavour);
       const std::vector<uint32_t> widths = ShownRowWidths(markup);
-      EXPECT_EQ(widths.size(), document == &sheet ? 5 : 3) << markup;
+      EXPECT_EQ(widths.size(), rows) << markup;
       EXPECT_EQ(std::ranges::count(widths, widths.front()), widths.size()) << markup;
-      EXPECT_THAT(AttributeValues(markup, "td", "rowspan"), ElementsAre("2")) << flavour;
+      EXPECT_EQ(AttributeValues(markup, "td", "rowspan"), spans) << flavour;
+      const std::string seen = VisibleText(std::regex_replace(markup, hiddenRow, ""));
+      EXPECT_EQ(std::regex_replace(seen, std::regex("\\s|\u00A0"), ""), shown) << markup;
     }
   }
 }

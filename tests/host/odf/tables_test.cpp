@@ -180,5 +180,31 @@ TEST(OdfSheets, HiddenRowsAndColumnsAreNotSeen) {
             "A1x");
 }
 
+TEST(OdfSheets, CachedCopiesOfLinkedSheetsAreNoSheets) {
+  const std::string source =
+      "<table:table-source xlink:href='file:///b.ods' table:table-name='Data' "
+      "table:mode='copy-results-only'/>";
+  // Its one cell lies at the last row and column that a sheet can have.
+  const std::string farCell =
+      Row(Cell("", "table:number-columns-repeated='16384'"),
+          "table:number-rows-repeated='1048575'") +
+      Row(Cell("", "table:number-columns-repeated='16383'") + Cell("cached"));
+  const std::string own = Wrapped("table:table", Row(Cell("42") + Cell("own")), "table:name='Own'");
+  const struct {
+    const char* name;
+    std::string attributes, rows, shown;
+  } kCases[] = {
+      {"a copy for formulas", "table:name=\"'file:///b.ods'#Data\" table:print='false'", farCell,
+       "AB142own"},
+      {"a sheet linked whole", "table:name='Data'", Row(Cell("cached")), "AB142ownA1cached"},
+  };
+  for (const auto& [name, attributes, rows, shown] : kCases) {
+    const std::string linked = Wrapped("table:table", source + rows, attributes);
+    const Output output =
+        Read(XmlFile("office:document", Body("office:spreadsheet", own + linked)));
+    EXPECT_EQ(Printed(output.root()), shown) << name;
+  }
+}
+
 }  // namespace
 }  // namespace pagewright::test
