@@ -1,8 +1,11 @@
 // The pagewright command: one document, one export, and one line about how it went.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "framework/export.h"
@@ -11,6 +14,34 @@
 
 namespace pagewright::cli {
 namespace {
+
+/// The signals that end the command as a failed conversion: what it made goes, what was there
+/// stays.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t gStoppedBy = 0;
+
+void Stop(int signal) {
+  gStoppedBy = signal;
+  EXRequestStop();
+}
+
+void CatchStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = Stop;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kStopSignals) {
+    struct sigaction previous = {};
+    // A hangup that was ignored when the command started stays ignored, as under nohup. An
+    // interrupt is caught even then, as a shell ignores it for any command that it runs in the
+    // background, and whoever sends one means it.
+    const bool ignored =
+        sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+    if (signal == SIGHUP && ignored) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
 
 class Conversion {
  public:
@@ -22,6 +53,12 @@ class Conversion {
       status = Convert();
     } catch (const std::bad_alloc&) {
       status = Status::kOutOfMemory;
+    }
+    if (Failed(status)) RemoveFolders();
+    // Whatever it did, the conversion is over: the process now ends by the signal.
+    if (const int signal = gStoppedBy; signal != 0) {
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
     }
     return Failed(status) ? ReportFailure(status) : ReportSuccess();
   }
@@ -56,12 +93,27 @@ class Conversion {
 
   Status OpenExport(HDOC document, OwnedExport& handle) {
     subject_ = arguments_.root;
-    // A folder that cannot be made shows when the root is created in it.
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(subject_).parent_path(), error);
+    MakeFolders(std::filesystem::path(subject_).parent_path());
     const FileSpec root{.path = arguments_.root};
     return EXOpenExport(
         {.source = document, .output = &root, .callback = Answer, .callbackData = this}, handle);
+  }
+
+  /// Makes `folder` and those above it that are missing, and notes which it made. A folder that
+  /// cannot be made shows when the root is created in it.
+  void MakeFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::exists(folder, error) || error) return;
+    MakeFolders(folder.parent_path());
+    if (std::filesystem::create_directory(folder, error)) madeFolders_.push_back(folder);
+  }
+
+  /// After a failure: the folders that were made for the output go again, deepest first, if
+  /// nothing else has come into them meanwhile.
+  void RemoveFolders() const {
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+      if (rmdir(folder->c_str()) != 0) return;
+    }
   }
 
   static Status Answer(HEXPORT, void* data, Callback code, void* record) {
@@ -87,6 +139,7 @@ class Conversion {
       case Status::kCreateFailed:
       case Status::kAccessDenied:
       case Status::kPathTooLong:
+      case Status::kOutputIsSource:
       case Status::kNoFreeName: return arguments_.root;
       default: break;
     }
@@ -116,6 +169,7 @@ class Conversion {
   std::string subject_;  ///< The file that a failure at this point is about.
   std::string report_;
   size_t files_ = 0;
+  std::vector<std::filesystem::path> madeFolders_;
 };
 
 }  // namespace
@@ -125,6 +179,7 @@ int main(int count, char** words) {
   // Past a limit on the size of files a write fails, which the conversion reports, rather than
   // ending the process with the files half written.
   std::signal(SIGXFSZ, SIG_IGN);
+  pagewright::cli::CatchStopSignals();
   pagewright::cli::Arguments arguments;
   if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
   return pagewright::cli::Conversion(arguments).Run();

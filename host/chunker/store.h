@@ -23,6 +23,7 @@
 #include "host/chunker/document_builder.h"
 #include "host/chunker/picture.h"
 #include "host/util/faults.h"
+#include "host/util/stop.h"
 
 namespace pagewright {
 namespace host {
@@ -185,9 +186,10 @@ class Chunker {
 
 namespace host {
 
-/// Every query begins here, so that each can be made to bail out.
+/// Every query begins here, so that each can be made to bail out, as each does once the exports
+/// have been asked to stop.
 inline const Chunker& Ask(HCHUNKER chunker) {
-  if (MustFail(Fault::kChunkerCall)) [[unlikely]]
+  if (MustFail(Fault::kChunkerCall) || StopRequested()) [[unlikely]]
     throw BailOut{};
   return *chunker;
 }
