@@ -161,6 +161,9 @@ class Chunker {
     return id < items.size() && items[id].kind == kind ? &items[id] : nullptr;
   }
 
+  /// About what the store holds in memory, for the bound of the exports that read it.
+  size_t HeldBytes() const;
+
   /// The end item of the tag that begins at `begin`; `begin` itself when none does.
   ItemId TagEnd(ItemId begin) const;
   ItemRange FindTag(ChangeId change, TagId tag) const;

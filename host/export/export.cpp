@@ -1,7 +1,11 @@
 #include "host/export/export.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "framework/utility.h"
+#include "host/chunker/store.h"
 #include "host/util/faults.h"
 #include "host/util/stop.h"
 
@@ -51,6 +55,18 @@ void SettleServing(Status outcome, host::FailureLog& failures) {
   }
 }
 
+/// The store of an export's own document counts against its bound. One that serves its parent on
+/// the same document, as a graphics sub-export does, adds nothing.
+void ChargeStore(host::Export& opened) {
+  const HEXPORT parent = opened.parent;
+  if (opened.document->chunks == nullptr ||
+      (parent != nullptr && parent->document == opened.document)) {
+    return;
+  }
+  opened.storeBytes = opened.document->chunks->HeldBytes();
+  opened.memory->Charge(opened.storeBytes);
+}
+
 }  // namespace
 
 namespace host {
@@ -78,12 +94,15 @@ Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
   if (request.parent != nullptr) {
     opened->failures = std::make_shared<host::FailureLog>(AsExport(request.parent).failures);
     opened->pictures = AsExport(request.parent).pictures;
+    opened->memory = AsExport(request.parent).memory;
   } else {
     host::Allowance& allowance = *opened->document->origin.allowance;
     allowance.Renew();
     opened->failures = std::make_shared<host::FailureLog>(kOutputPerAllowance * allowance.left());
     opened->pictures = std::make_shared<host::PictureCache>();
+    opened->memory = std::make_shared<host::MemoryBound>();
   }
+  ChargeStore(*opened);
   if (const Status status = opened->Open(request); Failed(status)) {
     const host::SharedFailureLog failures = opened->failures;
     opened.reset();
@@ -106,8 +125,11 @@ Status EXCloseExport(HEXPORT handle) {
   const bool isOwn = EXGetParent(handle) == nullptr;
   const Status outcome = AsExport(handle).outcome;
   const bool keepsFailedOutput = AsExport(handle).keepsFailedOutput;
+  const std::shared_ptr<host::MemoryBound> memory = AsExport(handle).memory;
+  const uint64_t storeBytes = AsExport(handle).storeBytes;
   // Closing flushes the files, which must be whole before they are moved into place.
   delete handle;
+  memory->Give(storeBytes);
   if (isOwn) {
     Settle(outcome, keepsFailedOutput, *failures);
   } else {
@@ -131,6 +153,18 @@ Status EXDoCallback(HEXPORT handle, Callback code, void* record) {
 CallbackRoutine EXGetCallbackFunc(HEXPORT handle) { return AsExport(handle).callback; }
 
 void* EXGetCallbackData(HEXPORT handle) { return AsExport(handle).callbackData; }
+
+void* UTGlobalAllocFunction(HEXPORT owner, size_t size) {
+  if (host::MustFail(host::Fault::kAllocation)) return nullptr;
+  if (owner != nullptr && !AsExport(owner).memory->Take(size)) return nullptr;
+  // A size of 0 may give null, which would pass for a failure.
+  return std::malloc(std::max<size_t>(size, 1));
+}
+
+void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size) {
+  if (owner != nullptr) AsExport(owner).memory->Give(size);
+  std::free(block);
+}
 
 void EXKeepFailedOutput(HEXPORT handle) { AsExport(handle).keepsFailedOutput = true; }
 
