@@ -1,6 +1,7 @@
 // The pagewright command: one document, one export, and one line about how it went.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -123,13 +124,21 @@ class Conversion {
   }
 
   void Count(const EUCREATEINFO& file) {
-    ++files_;
+    made_.push_back(file.spec.path);
     // Templates are read before anything is converted, so the report on a broken one is the only
     // file beside the root.
-    const bool mayBeReport = arguments_.templateFile && files_ == 2 &&
+    const bool mayBeReport = arguments_.templateFile && made_.size() == 2 &&
                              file.kind == CreationKind::kOwnFile &&
                              file.fileType == FileType::kHtml;
     report_ = mayBeReport ? file.spec.path : "";
+  }
+
+  /// Of the files made, those that the export kept: one that failed removes what it made, and so
+  /// does an archive member that failed.
+  size_t KeptFiles() const {
+    std::error_code error;
+    return std::ranges::count_if(
+        made_, [&](const std::string& path) { return std::filesystem::exists(path, error); });
   }
 
   /// The file to look at after an export has failed.
@@ -143,7 +152,9 @@ class Conversion {
       case Status::kNoFreeName: return arguments_.root;
       default: break;
     }
-    if (!report_.empty()) return report_;
+    // A failed export leaves its files only when they tell what went wrong.
+    std::error_code error;
+    if (!report_.empty() && std::filesystem::exists(report_, error)) return report_;
     const bool templateIsAtFault =
         status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||
         status == Status::kTemplateOverLimit || status == Status::kNotHandled;
@@ -153,7 +164,8 @@ class Conversion {
 
   ExitStatus ReportSuccess() const {
     std::printf("Wrote %s", arguments_.root.c_str());
-    if (files_ > 1) std::printf(" and %zu more %s", files_ - 1, files_ == 2 ? "file" : "files");
+    const size_t files = KeptFiles();
+    if (files > 1) std::printf(" and %zu more %s", files - 1, files == 2 ? "file" : "files");
     std::printf("\n");
     return kSuccess;
   }
@@ -168,7 +180,7 @@ class Conversion {
   const Arguments& arguments_;
   std::string subject_;  ///< The file that a failure at this point is about.
   std::string report_;
-  size_t files_ = 0;
+  std::vector<std::string> made_;
   std::vector<std::filesystem::path> madeFolders_;
 };
 
