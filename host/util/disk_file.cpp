@@ -266,7 +266,8 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   if (!created->Adopt(descriptor)) return StatusOfErrno(Status::kCreateFailed);
   replacement.written = IdentityOf(created->identity());
   if (exists) {
-    replacement.mode = existing.st_mode & ALLPERMS;
+    // Not the bits that would run the page as its owner.
+    replacement.mode = existing.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
     if (!log->TakeOver(destination, IdentityOf(existing))) {
       replacement.replaced = IdentityOf(existing);
       if (geteuid() == 0) fchown(descriptor, existing.st_uid, existing.st_gid);

@@ -77,6 +77,24 @@ TEST(Export, SettlesByWhatItMadeItselfWhateverRunsBesideIt) {
   EXPECT_EQ(Contents(folder.path()), afterOther);
 }
 
+TEST(Export, NeverWritesAFileThatItReads) {
+  for (const uint32_t linkedDocuments : {2, 3}) {
+    const TemporaryFolder folder;
+    folder.Write("out.htm", "linked");
+    DocumentBuilder builder;
+    builder.BeginLink({.linkedDocument = u"out.htm"}).Text(u"a").EndLink();
+    const OwnedDocument document =
+        host::AdoptDocument(builder.Finish(), (folder.path() / "source.doc").string());
+    DASetOption(document.get(), Option::kLinkedDocuments, linkedDocuments);
+    const FileSpec root{.path = folder.path() / "out.htm"};
+    OwnedExport handle;
+    ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+    EXPECT_EQ(EXRunExport(handle.get()), Status::kOutputIsSource);
+    handle.reset();
+    EXPECT_EQ(Contents(folder.path()), (std::map<std::string, std::string>{{"out.htm", "linked"}}));
+  }
+}
+
 TEST(Export, FailsWhenItsFilesTogetherOutgrowTheirRoom) {
   const TemporaryFolder folder;
   const auto log = std::make_shared<host::FailureLog>(5);
