@@ -261,14 +261,14 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   }
 
   Replacement replacement{.path = Canonical(destination)};
-  const int descriptor = OpenTemporary(destination, replacement.temporary);
+  const int descriptor = OpenTemporary(replacement.path, replacement.temporary);
   auto created = std::make_unique<DiskFile>(spec, log, replacement.temporary);
   if (!created->Adopt(descriptor)) return StatusOfErrno(Status::kCreateFailed);
   replacement.written = IdentityOf(created->identity());
   if (exists) {
     // Not the bits that would run the page as its owner.
     replacement.mode = existing.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    if (!log->TakeOver(destination, IdentityOf(existing))) {
+    if (!log->TakeOver(replacement.path, IdentityOf(existing))) {
       replacement.replaced = IdentityOf(existing);
       if (geteuid() == 0) fchown(descriptor, existing.st_uid, existing.st_gid);
     }
@@ -303,11 +303,12 @@ Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity) {
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
                       FileHandle& file) {
   if (mode == CreateMode::kReplace && log) return CreateRoot(spec, std::move(log), file);
+  const std::string path = log ? Canonical(NarrowPath(spec)) : "";
   // A root that is still written under its temporary name has its own name taken all the same.
-  if (log && log->IsReplacing(Canonical(NarrowPath(spec)))) return Status::kFileExists;
+  if (log && log->IsReplacing(path)) return Status::kFileExists;
   auto created = std::make_unique<DiskFile>(spec, log);
   if (created->Adopt(OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL))) {
-    if (log) log->Made(NarrowPath(spec), IdentityOf(created->identity()));
+    if (log) log->Made(path, IdentityOf(created->identity()));
     return Created(std::move(created), file);
   }
   if (errno != EEXIST || mode == CreateMode::kNew) return StatusOfErrno(Status::kCreateFailed);

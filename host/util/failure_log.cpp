@@ -94,21 +94,20 @@ void FailureLog::Join() {
 Status FailureLog::Commit() {
   if (!Failed(first_) && StopRequested()) Keep(Status::kAborted);
   if (Failed(first_)) return first_;
-  // Once the first is in place the others follow, so that the output is whole.
-  for (const Replacement& replacement : replacements_) {
+  // The roots of exports that served this one go first and its own root last, so that a root in
+  // place never leads to pages that are not.
+  while (!replacements_.empty()) {
+    const Replacement& replacement = replacements_.back();
     const char* temporary = replacement.temporary.c_str();
     const bool moved = StillNames(replacement.temporary, replacement.written) &&
                        (!replacement.mode || chmod(temporary, *replacement.mode) == 0) &&
                        std::rename(temporary, replacement.path.c_str()) == 0;
-    if (!moved) {
-      Keep(Status::kWriteFailed);
-      continue;
-    }
+    if (!moved) return Keep(Status::kWriteFailed);
     if (const auto made = made_.find(replacement.path); made != made_.end()) {
       made->second = replacement.written;
     }
+    replacements_.pop_back();
   }
-  replacements_.clear();
   return first_;
 }
 

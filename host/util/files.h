@@ -53,7 +53,8 @@ class FailureLog {
   /// Gives `status` back.
   Status Keep(Status status);
 
-  /// A file that the export has made where there was none.
+  /// A file that the export has made where there was none, at a path in the form of
+  /// `std::filesystem::weakly_canonical`, as every path of the log is.
   void Made(const std::string& path, FileIdentity identity) { made_[path] = identity; }
   /// Whether `path` still names a file that this export, or one that it serves, has made. If so,
   /// it is this export's from now on.
