@@ -105,6 +105,7 @@ Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
   ChargeStore(*opened);
   if (const Status status = opened->Open(request); Failed(status)) {
     const host::SharedFailureLog failures = opened->failures;
+    opened->memory->Give(opened->storeBytes);
     opened.reset();
     failures->Discard();
     return status;

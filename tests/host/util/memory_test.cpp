@@ -31,8 +31,15 @@ TEST(Memory, EachExportIsBoundByWhatItHoldsAndGivesItAllBack) {
   bound->Charge(filled);
   EXPECT_EQ(EXRunExport(full.get()), Status::kOutOfMemory);
   EXPECT_EQ(EXRunExport(other.get()), Status::kOk);
-  EXPECT_GT(otherBound->held(), 0U);
+  const uint64_t held = otherBound->held();
+  EXPECT_GT(held, 0U);
   bound->Give(filled);
+
+  // A child that cannot open, on a document of its own, gives back what its store counted.
+  const OwnedDocument item = host::AdoptDocument(DocumentBuilder().Paragraph(u"a").Finish(), "");
+  OwnedExport child;
+  EXPECT_NE(EXOpenExport({.source = item.get(), .parent = other.get()}, child), Status::kOk);
+  EXPECT_EQ(otherBound->held(), held);
 
   full.reset();
   EXPECT_EQ(EXCloseExport(other.release()), Status::kOk);
