@@ -44,6 +44,14 @@ void CatchStopSignals() {
   }
 }
 
+/// Once the conversion is over, whatever it did, the process ends by the signal that stopped it.
+void EndIfStopped() {
+  if (const int signal = gStoppedBy; signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+}
+
 class Conversion {
  public:
   explicit Conversion(const Arguments& arguments) : arguments_(arguments) {}
@@ -56,11 +64,7 @@ class Conversion {
       status = Status::kOutOfMemory;
     }
     if (Failed(status)) RemoveFolders();
-    // Whatever it did, the conversion is over: the process now ends by the signal.
-    if (const int signal = gStoppedBy; signal != 0) {
-      std::signal(signal, SIG_DFL);
-      std::raise(signal);
-    }
+    EndIfStopped();
     return Failed(status) ? ReportFailure(status) : ReportSuccess();
   }
 
@@ -194,5 +198,7 @@ int main(int count, char** words) {
   pagewright::cli::CatchStopSignals();
   pagewright::cli::Arguments arguments;
   if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
-  return pagewright::cli::Conversion(arguments).Run();
+  const pagewright::cli::ExitStatus exitStatus = pagewright::cli::Conversion(arguments).Run();
+  pagewright::cli::EndIfStopped();
+  return exitStatus;
 }
