@@ -1,8 +1,12 @@
 // The pagewright command: one document, one export, and one line about how it went.
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "framework/export.h"
@@ -11,6 +15,42 @@
 
 namespace pagewright::cli {
 namespace {
+
+/// The signals that end the command as a failed conversion: what it made goes, what was there
+/// stays.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t gStoppedBy = 0;
+
+void Stop(int signal) {
+  gStoppedBy = signal;
+  EXRequestStop();
+}
+
+void CatchStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = Stop;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kStopSignals) {
+    struct sigaction previous = {};
+    // A hangup that was ignored when the command started stays ignored, as under nohup. An
+    // interrupt is caught even then, as a shell ignores it for any command that it runs in the
+    // background, and whoever sends one means it.
+    const bool ignored =
+        sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+    if (signal == SIGHUP && ignored) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+/// Once the conversion is over, whatever it did, the process ends by the signal that stopped it.
+void EndIfStopped() {
+  if (const int signal = gStoppedBy; signal != 0) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+}
 
 class Conversion {
  public:
@@ -23,6 +63,8 @@ class Conversion {
     } catch (const std::bad_alloc&) {
       status = Status::kOutOfMemory;
     }
+    if (Failed(status)) RemoveFolders();
+    EndIfStopped();
     return Failed(status) ? ReportFailure(status) : ReportSuccess();
   }
 
@@ -56,12 +98,27 @@ class Conversion {
 
   Status OpenExport(HDOC document, OwnedExport& handle) {
     subject_ = arguments_.root;
-    // A folder that cannot be made shows when the root is created in it.
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(subject_).parent_path(), error);
+    MakeFolders(std::filesystem::path(subject_).parent_path());
     const FileSpec root{.path = arguments_.root};
     return EXOpenExport(
         {.source = document, .output = &root, .callback = Answer, .callbackData = this}, handle);
+  }
+
+  /// Makes `folder` and those above it that are missing, and notes which it made. A folder that
+  /// cannot be made shows when the root is created in it.
+  void MakeFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::exists(folder, error) || error) return;
+    MakeFolders(folder.parent_path());
+    if (std::filesystem::create_directory(folder, error)) madeFolders_.push_back(folder);
+  }
+
+  /// After a failure: the folders that were made for the output go again, deepest first, if
+  /// nothing else has come into them meanwhile.
+  void RemoveFolders() const {
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
+      if (rmdir(folder->c_str()) != 0) return;
+    }
   }
 
   static Status Answer(HEXPORT, void* data, Callback code, void* record) {
@@ -71,13 +128,21 @@ class Conversion {
   }
 
   void Count(const EUCREATEINFO& file) {
-    ++files_;
+    made_.push_back(file.spec.path);
     // Templates are read before anything is converted, so the report on a broken one is the only
     // file beside the root.
-    const bool mayBeReport = arguments_.templateFile && files_ == 2 &&
+    const bool mayBeReport = arguments_.templateFile && made_.size() == 2 &&
                              file.kind == CreationKind::kOwnFile &&
                              file.fileType == FileType::kHtml;
     report_ = mayBeReport ? file.spec.path : "";
+  }
+
+  /// Of the files made, those that the export kept: one that failed removes what it made, and so
+  /// does an archive member that failed.
+  size_t KeptFiles() const {
+    std::error_code error;
+    return std::ranges::count_if(
+        made_, [&](const std::string& path) { return std::filesystem::exists(path, error); });
   }
 
   /// The file to look at after an export has failed.
@@ -87,10 +152,13 @@ class Conversion {
       case Status::kCreateFailed:
       case Status::kAccessDenied:
       case Status::kPathTooLong:
+      case Status::kOutputIsSource:
       case Status::kNoFreeName: return arguments_.root;
       default: break;
     }
-    if (!report_.empty()) return report_;
+    // A failed export leaves its files only when they tell what went wrong.
+    std::error_code error;
+    if (!report_.empty() && std::filesystem::exists(report_, error)) return report_;
     const bool templateIsAtFault =
         status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||
         status == Status::kTemplateOverLimit || status == Status::kNotHandled;
@@ -100,7 +168,8 @@ class Conversion {
 
   ExitStatus ReportSuccess() const {
     std::printf("Wrote %s", arguments_.root.c_str());
-    if (files_ > 1) std::printf(" and %zu more %s", files_ - 1, files_ == 2 ? "file" : "files");
+    const size_t files = KeptFiles();
+    if (files > 1) std::printf(" and %zu more %s", files - 1, files == 2 ? "file" : "files");
     std::printf("\n");
     return kSuccess;
   }
@@ -115,7 +184,8 @@ class Conversion {
   const Arguments& arguments_;
   std::string subject_;  ///< The file that a failure at this point is about.
   std::string report_;
-  size_t files_ = 0;
+  std::vector<std::string> made_;
+  std::vector<std::filesystem::path> madeFolders_;
 };
 
 }  // namespace
@@ -125,7 +195,10 @@ int main(int count, char** words) {
   // Past a limit on the size of files a write fails, which the conversion reports, rather than
   // ending the process with the files half written.
   std::signal(SIGXFSZ, SIG_IGN);
+  pagewright::cli::CatchStopSignals();
   pagewright::cli::Arguments arguments;
   if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
-  return pagewright::cli::Conversion(arguments).Run();
+  const pagewright::cli::ExitStatus exitStatus = pagewright::cli::Conversion(arguments).Run();
+  pagewright::cli::EndIfStopped();
+  return exitStatus;
 }

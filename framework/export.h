@@ -50,6 +50,18 @@ enum class CreateMode {
   kNew,  ///< Fails with `Status::kFileExists` in one step with the creation.
 };
 
+/// Keeps what the export has written although it fails: a page that says why, and what that links
+/// to. Without it a failed export leaves nothing.
+void EXKeepFailedOutput(HEXPORT handle);
+
+/// Asks every export of the process to stop: each fails as aborted, and what it has written goes as
+/// after any failure. May be called from a signal handler.
+void EXRequestStop();
+
+/// Opens a file that the export reads, which is then never among its output: when the root would
+/// replace it, the export fails with `Status::kOutputIsSource`.
+Status EXOpenInput(HEXPORT handle, const FileSpec& spec, FileHandle& file);
+
 /// Creates an output file of the export. Until it is written to it holds no descriptor, so any
 /// number of files can be named ahead.
 Status EXCreate(HEXPORT handle, const FileSpec& spec, CreateMode mode, FileHandle& file);

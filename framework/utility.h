@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "framework/access.h"
 #include "framework/status.h"
 
 namespace pagewright {
 
-/// A block of at least `size` bytes, or null. It is released with `std::free`.
-void* UTGlobalAllocFunction(size_t size);
+/// A block of at least `size` bytes for the export of `owner`, or null when it would take the
+/// export past its memory bound. It is released with `UTGlobalFreeFunction`, with the same owner
+/// and size. Without an owner nothing is counted.
+void* UTGlobalAllocFunction(HEXPORT owner, size_t size);
+void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size);
 
 /// A process-wide lock that its holder may enter again.
 using CriticalSection = std::recursive_mutex;

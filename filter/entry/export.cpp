@@ -80,6 +80,7 @@ void HtmlExportEndConversion(HTMLINSTANCE& instance) {
 }  // namespace
 
 Status OpenExport(const FileSpec* root, FileType outputId, HEXPORT handle, HTMLINSTANCE& instance) {
+  instance.memory.Bind(handle);
   ExportState& session = instance.session;
   session.handle = handle;
   session.outputId = outputId;

@@ -1,7 +1,6 @@
 #include "filter/services/tracker.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -10,14 +9,16 @@
 namespace pagewright {
 
 EUBUFLIST::~EUBUFLIST() {
-  for (Link* link = ring_.next; link != &ring_;) std::free(std::exchange(link, link->next));
+  for (Link* link = ring_.next; link != &ring_;) Release(std::exchange(link, link->next));
 }
+
+void EUBUFLIST::Release(Link* link) { UTGlobalFreeFunction(link->owner, link, link->size); }
 
 void* EUBUFLIST::EUmalloc(size_t size) {
   if (size > SIZE_MAX - sizeof(Link)) throw std::bad_alloc();
-  void* memory = UTGlobalAllocFunction(sizeof(Link) + size);
+  void* memory = UTGlobalAllocFunction(owner_, sizeof(Link) + size);
   if (memory == nullptr) throw std::bad_alloc();
-  Link* link = new (memory) Link{&ring_, ring_.next};
+  Link* link = new (memory) Link{&ring_, ring_.next, owner_, sizeof(Link) + size};
   ring_.next->previous = link;
   ring_.next = link;
   return link + 1;
@@ -28,7 +29,7 @@ void EUBUFLIST::EUfree(void* block) {
   Link* link = static_cast<Link*>(block) - 1;
   link->previous->next = link->next;
   link->next->previous = link->previous;
-  std::free(link);
+  Release(link);
 }
 
 void* EUBUFLIST::do_allocate(size_t size, size_t alignment) {

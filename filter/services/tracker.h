@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory_resource>
 
+#include "framework/access.h"
+
 namespace pagewright {
 
 /// What the containers of one export may hold at a time. Beyond it the export is out of memory,
@@ -18,6 +20,9 @@ class EUBUFLIST final : public std::pmr::memory_resource {
   /// Releases every block that is still held.
   ~EUBUFLIST() override;
 
+  /// From now on every block counts against the memory bound of the export of `owner`.
+  void Bind(HEXPORT owner) { owner_ = owner; }
+
   /// A block that is not cleared. Throws `std::bad_alloc`.
   void* EUmalloc(size_t size);
   /// Releases a block of this tracker in constant time. Null is ignored.
@@ -28,13 +33,18 @@ class EUBUFLIST final : public std::pmr::memory_resource {
   struct alignas(std::max_align_t) Link {
     Link* previous;
     Link* next;
+    HEXPORT owner;  ///< Whose bound the block counts against, if any.
+    size_t size;    ///< With the link.
   };
+
+  static void Release(Link* link);
 
   void* do_allocate(size_t size, size_t alignment) override;
   void do_deallocate(void* block, size_t size, size_t) override;
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
 
-  Link ring_{&ring_, &ring_};
+  Link ring_{&ring_, &ring_, nullptr, 0};
+  HEXPORT owner_ = nullptr;
   size_t containerBytes_ = 0;
 };
 

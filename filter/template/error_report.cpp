@@ -6,6 +6,7 @@
 
 #include "filter/instance.h"
 #include "filter/services/files.h"
+#include "framework/export.h"
 #include "framework/utility.h"
 
 namespace pagewright {
@@ -115,11 +116,14 @@ std::u16string_view BIWriteErrorFile(const TemplateSource& source, size_t positi
 }
 
 void WriteErrorPage(std::u16string_view reportName, HTMLINSTANCE& instance) {
+  if (reportName.empty()) return;
   const WideString name = Escaped(reportName, Spaces::kPlain, &instance.memory);
   PageWriter(*instance.files.root.file, instance)
       .Write({u"<html>\r\n<head><title>Template Error</title></head>\r\n<body>\r\n",
               u"<p>An error has been detected while parsing a template.<br />\r\nSee <a href=\"",
               name, u"\">", name, u"</a> for details.</p>\r\n</body>\r\n</html>"});
+  // Every write of the report and of the page is kept as the export's failure.
+  if (!Failed(instance.failure)) EXKeepFailedOutput(instance.session.handle);
 }
 
 }  // namespace pagewright

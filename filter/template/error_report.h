@@ -15,6 +15,8 @@ namespace pagewright {
 std::u16string_view BIWriteErrorFile(const TemplateSource& source, size_t position, Status error,
                                      HTMLINSTANCE& instance);
 
+/// Writes the root page that leads to the report `reportName`, and when both are written, has the
+/// export keep them although it fails. Without a report there is no page.
 void WriteErrorPage(std::u16string_view reportName, HTMLINSTANCE& instance);
 
 }  // namespace pagewright

@@ -14,6 +14,7 @@
 #include "filter/template/resolver.h"
 #include "filter/template/source.h"
 #include "filter/template/splitter.h"
+#include "framework/export.h"
 
 namespace pagewright {
 namespace {
@@ -119,7 +120,10 @@ class Evaluator {
   Status Evaluate(const statement::Copy& copy, Body) {
     if (!state_.copied.insert(copy.file).second) return Status::kOk;
     FileHandle source;
-    if (Failed(IOOpen(EUGetFileSpec(copy.file, *state_.mainFile), source))) return Status::kOk;
+    const Status opened =
+        EXOpenInput(instance_.session.handle, EUGetFileSpec(copy.file, *state_.mainFile), source);
+    if (opened == Status::kOutputIsSource) return instance_.Keep(opened);
+    if (Failed(opened)) return Status::kOk;
     const FileRequest request{.kind = CreationKind::kTemplateCopy,
                               .type = FileType::kUnknown,
                               .desiredName = BaseNameOf(copy.file)};

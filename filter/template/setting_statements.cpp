@@ -4,6 +4,7 @@
 
 #include "filter/instance.h"
 #include "filter/template/parser.h"
+#include "framework/export.h"
 
 namespace pagewright {
 namespace {
@@ -80,7 +81,8 @@ Status ReadGraphicAttribute(Parser& parser, Token id) {
   if (id != Token::kPath) return Status::kUnknownAttribute;
   RETURN_IF_FAILED(lexer.ReadValue(Status::kBadAttributeValue, kLongValueLength));
   FileHandle image;
-  return IOOpen(EUGetFileSpec(lexer.token(), *parser.source.file), image);
+  return EXOpenInput(parser.instance.session.handle,
+                     EUGetFileSpec(lexer.token(), *parser.source.file), image);
 }
 
 }  // namespace

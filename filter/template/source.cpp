@@ -8,6 +8,7 @@
 #include "filter/services/encoding.h"
 #include "filter/template/engine.h"
 #include "framework/charset.h"
+#include "framework/export.h"
 
 namespace pagewright {
 namespace {
@@ -79,7 +80,7 @@ Status ReadText(TemplateSource& source, HTMLINSTANCE& instance) {
 FileSpec EUGetFileSpec(std::u16string_view path, const IOFILE& file) { return file.Relative(path); }
 
 Status BIOpenTemplateFile(const FileSpec& spec, TemplateSource& source, HTMLINSTANCE& instance) {
-  const Status status = IOOpen(spec, source.file);
+  const Status status = EXOpenInput(instance.session.handle, spec, source.file);
   if (status == Status::kNoSuchFile || status == Status::kNoFileSpec) {
     return Status::kTemplateNotFound;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/charset.h"
+#include "host/export/export.h"
 #include "host/util/files.h"
 
 namespace pagewright {
@@ -39,15 +40,17 @@ fs::path ResolveLink(const Document& document, const LOCATOR& locator) {
                      CUGetPropertyString(document.chunks.get(), locator.linkedDocument).text);
 }
 
-Status LoadPicture(const Origin& origin, const Picture* picture,
-                   std::shared_ptr<const std::string>& bytes) {
+Status LoadPicture(HDOC reader, const Picture* picture, std::shared_ptr<const std::string>& bytes) {
+  const Origin& origin = reader->document->origin;
   if (picture == nullptr) return Status::kNothingThere;
   if (picture->bytes) {
     bytes = picture->bytes;
     return Status::kOk;
   }
   FileHandle file;
-  RETURN_IF_FAILED(IOOpen({.path = ResolveLink(origin, picture->link)}, file));
+  const FileSpec spec{.path = ResolveLink(origin, picture->link)};
+  RETURN_IF_FAILED(IOOpen(spec, file));
+  RETURN_IF_FAILED(NoteInput(reader, spec));
   std::string content;
   RETURN_IF_FAILED(ReadWholeFile(*file, kMaxInnerFileBytes, content));
   origin.allowance->Earn(content.size());
@@ -59,7 +62,9 @@ Status LoadPicture(const Origin& origin, const Picture* picture,
 
 Status CHDoFilterSpecial(HDOC handle, const LOCATOR& locator, FileHandle& file) {
   if (handle->document->origin.allowance->left() == 0) return Status::kTooLarge;
-  return IOOpen({.path = host::ResolveLink(*handle->document, locator)}, file);
+  const FileSpec spec{.path = host::ResolveLink(*handle->document, locator)};
+  RETURN_IF_FAILED(IOOpen(spec, file));
+  return host::NoteInput(handle, spec);
 }
 
 }  // namespace pagewright

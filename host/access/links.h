@@ -25,7 +25,6 @@ std::filesystem::path ResolveLink(const Origin& origin, std::u16string_view link
 std::filesystem::path ResolveLink(const Document& document, const LOCATOR& locator);
 
 /// The bytes of a picture, whether it is embedded or linked.
-Status LoadPicture(const Origin& origin, const Picture* picture,
-                   std::shared_ptr<const std::string>& bytes);
+Status LoadPicture(HDOC reader, const Picture* picture, std::shared_ptr<const std::string>& bytes);
 
 }  // namespace pagewright::host

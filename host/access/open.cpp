@@ -133,7 +133,7 @@ OwnedDocument AdoptDocument(Chunks chunks, std::string_view path) {
 Status DAOpenDocument(HEXPORT handle, ItemId item, OwnedDocument& document) {
   const host::Origin& outer = handle->document->origin;
   std::shared_ptr<const std::string> bytes;
-  RETURN_IF_FAILED(LoadPicture(outer, host::ObjectPicture(DAGetHChunker(handle), item), bytes));
+  RETURN_IF_FAILED(LoadPicture(handle, host::ObjectPicture(DAGetHChunker(handle), item), bytes));
   OwnedDocument opened = host::NewDocument(host::InnerOrigin(outer, {}));
   host::DocumentBuilder builder;
   host::ReadPicture(std::move(bytes), *opened->document, builder);

@@ -23,6 +23,7 @@
 #include "host/chunker/document_builder.h"
 #include "host/chunker/picture.h"
 #include "host/util/faults.h"
+#include "host/util/stop.h"
 
 namespace pagewright {
 namespace host {
@@ -160,6 +161,9 @@ class Chunker {
     return id < items.size() && items[id].kind == kind ? &items[id] : nullptr;
   }
 
+  /// About what the store holds in memory, for the bound of the exports that read it.
+  size_t HeldBytes() const;
+
   /// The end item of the tag that begins at `begin`; `begin` itself when none does.
   ItemId TagEnd(ItemId begin) const;
   ItemRange FindTag(ChangeId change, TagId tag) const;
@@ -185,9 +189,10 @@ class Chunker {
 
 namespace host {
 
-/// Every query begins here, so that each can be made to bail out.
+/// Every query begins here, so that each can be made to bail out, as each does once the exports
+/// have been asked to stop.
 inline const Chunker& Ask(HCHUNKER chunker) {
-  if (MustFail(Fault::kChunkerCall)) [[unlikely]]
+  if (MustFail(Fault::kChunkerCall) || StopRequested()) [[unlikely]]
     throw BailOut{};
   return *chunker;
 }

@@ -1,8 +1,13 @@
 #include "host/export/export.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "framework/utility.h"
+#include "host/chunker/store.h"
 #include "host/util/faults.h"
+#include "host/util/stop.h"
 
 namespace pagewright {
 namespace {
@@ -32,34 +37,51 @@ bool IsInput(HEXPORT handle, const std::string& path) {
   return false;
 }
 
-/// Whether a failed export leaves what it wrote: a broken template leaves a page that says so, and
-/// the report that it links to. The parser fails with statuses of its own and a few general ones.
-bool LeavesErrorPage(Status status, size_t files) {
-  constexpr size_t kPageAndReport = 2;
-  switch (status) {
-    case Status::kCannotStartFile:
-    case Status::kBadElementTree:
-    case Status::kBadRange:
-    case Status::kInsertLimit: return false;
-    case Status::kUnexpectedEnd:
-    case Status::kNoSuchFile:
-    case Status::kNestedTooDeep:
-    case Status::kTemplateOverLimit: return files == kPageAndReport;
-    default:
-      return status >= Status::kUnknownElement && status <= Status::kBadUnit &&
-             files == kPageAndReport;
-  }
-}
-
 /// What an export that the application opened leaves on disk: all that it wrote when it has
-/// succeeded, and nothing when it has not.
-void Settle(Status outcome, host::FailureLog& failures) {
-  const bool keeps = !Failed(outcome) || LeavesErrorPage(outcome, failures.files());
+/// succeeded, or when it has failed and said that its output tells why; else nothing.
+void Settle(Status outcome, bool keepsFailedOutput, host::FailureLog& failures) {
+  const bool keeps = !Failed(outcome) || keepsFailedOutput;
   if (keeps && !Failed(failures.first()) && !Failed(failures.Commit())) return;
   failures.Discard();
 }
 
+/// What an export that serves another leaves: its files join the other's output when it has
+/// succeeded, and are removed when it has not, so that nothing links to them.
+void SettleServing(Status outcome, host::FailureLog& failures) {
+  if (!Failed(outcome) && !Failed(failures.first())) {
+    failures.Join();
+  } else {
+    failures.Discard();
+  }
+}
+
+/// The store of an export's own document counts against its bound. One that serves its parent on
+/// the same document, as a graphics sub-export does, adds nothing.
+void ChargeStore(host::Export& opened) {
+  const HEXPORT parent = opened.parent;
+  if (opened.document->chunks == nullptr ||
+      (parent != nullptr && parent->document == opened.document)) {
+    return;
+  }
+  opened.storeBytes = opened.document->chunks->HeldBytes();
+  opened.memory->Charge(opened.storeBytes);
+}
+
 }  // namespace
+
+namespace host {
+
+Status NoteInput(HDOC handle, const FileSpec& spec) {
+  auto* exported = dynamic_cast<Export*>(handle);
+  FileIdentity identity;
+  if (exported == nullptr || spec.kind == SpecKind::kFileObject || spec.kind == SpecKind::kMemory ||
+      Failed(IdentifyDiskFile(spec, identity))) {
+    return Status::kOk;
+  }
+  return exported->failures->Reads(identity);
+}
+
+}  // namespace host
 
 Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
   std::unique_ptr<host::Export> opened =
@@ -70,18 +92,22 @@ Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
   opened->callback = request.callback;
   opened->callbackData = request.callbackData;
   if (request.parent != nullptr) {
-    opened->failures = AsExport(request.parent).failures;
+    opened->failures = std::make_shared<host::FailureLog>(AsExport(request.parent).failures);
     opened->pictures = AsExport(request.parent).pictures;
+    opened->memory = AsExport(request.parent).memory;
   } else {
     host::Allowance& allowance = *opened->document->origin.allowance;
     allowance.Renew();
     opened->failures = std::make_shared<host::FailureLog>(kOutputPerAllowance * allowance.left());
     opened->pictures = std::make_shared<host::PictureCache>();
+    opened->memory = std::make_shared<host::MemoryBound>();
   }
+  ChargeStore(*opened);
   if (const Status status = opened->Open(request); Failed(status)) {
     const host::SharedFailureLog failures = opened->failures;
+    opened->memory->Give(opened->storeBytes);
     opened.reset();
-    if (request.parent == nullptr) failures->Discard();
+    failures->Discard();
     return status;
   }
   handle.reset(opened.release());
@@ -99,9 +125,17 @@ Status EXCloseExport(HEXPORT handle) {
   const host::SharedFailureLog failures = AsExport(handle).failures;
   const bool isOwn = EXGetParent(handle) == nullptr;
   const Status outcome = AsExport(handle).outcome;
+  const bool keepsFailedOutput = AsExport(handle).keepsFailedOutput;
+  const std::shared_ptr<host::MemoryBound> memory = AsExport(handle).memory;
+  const uint64_t storeBytes = AsExport(handle).storeBytes;
   // Closing flushes the files, which must be whole before they are moved into place.
   delete handle;
-  if (isOwn) Settle(outcome, *failures);
+  memory->Give(storeBytes);
+  if (isOwn) {
+    Settle(outcome, keepsFailedOutput, *failures);
+  } else {
+    SettleServing(outcome, *failures);
+  }
   return failures->first();
 }
 
@@ -121,8 +155,30 @@ CallbackRoutine EXGetCallbackFunc(HEXPORT handle) { return AsExport(handle).call
 
 void* EXGetCallbackData(HEXPORT handle) { return AsExport(handle).callbackData; }
 
+void* UTGlobalAllocFunction(HEXPORT owner, size_t size) {
+  if (host::MustFail(host::Fault::kAllocation)) return nullptr;
+  if (owner != nullptr && !AsExport(owner).memory->Take(size)) return nullptr;
+  // A size of 0 may give null, which would pass for a failure.
+  return std::malloc(std::max<size_t>(size, 1));
+}
+
+void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size) {
+  if (owner != nullptr) AsExport(owner).memory->Give(size);
+  std::free(block);
+}
+
+void EXKeepFailedOutput(HEXPORT handle) { AsExport(handle).keepsFailedOutput = true; }
+
+void EXRequestStop() { host::gStopRequested = true; }
+
+Status EXOpenInput(HEXPORT handle, const FileSpec& spec, FileHandle& file) {
+  RETURN_IF_FAILED(IOOpen(spec, file));
+  return host::NoteInput(handle, spec);
+}
+
 Status EXCreate(HEXPORT handle, const FileSpec& spec, CreateMode mode, FileHandle& file) {
   if (host::MustFail(host::Fault::kCreation)) return Status::kCreateFailed;
+  if (host::StopRequested()) return Status::kAborted;
   const host::SharedFailureLog& failures = AsExport(handle).failures;
   if (spec.kind == SpecKind::kFileObject) {
     if (spec.file == nullptr) return Status::kNoFileSpec;

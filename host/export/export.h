@@ -7,6 +7,7 @@
 #include "host/access/handle.h"
 #include "host/export/picture_cache.h"
 #include "host/util/files.h"
+#include "host/util/memory.h"
 
 namespace pagewright::host {
 
@@ -20,11 +21,20 @@ class Export : public Handle {
   CallbackRoutine callback = nullptr;
   void* callbackData = nullptr;
   void* instance = nullptr;
-  SharedFailureLog failures;  ///< The parent's too, whose output is not whole without this one's.
+  SharedFailureLog
+      failures;  ///< Tied to the parent's, whose output is not whole without this one's.
   std::shared_ptr<PictureCache> pictures;  ///< The parent's too.
+  std::shared_ptr<MemoryBound> memory;     ///< The parent's too.
+  uint64_t storeBytes = 0;                 ///< What the store of its own document counts.
   /// Of the run. An export that never ran has not succeeded.
   Status outcome = Status::kAborted;
+  /// Set by the filter when what it wrote on failing says why, as a page on a broken template does.
+  bool keepsFailedOutput = false;
 };
+
+/// Enters the file of `spec` among those that the export of `handle` reads, if it is an export.
+/// Fails as `EXOpenInput` does.
+Status NoteInput(HDOC handle, const FileSpec& spec);
 
 std::unique_ptr<Export> NewFilterExport();
 std::unique_ptr<Export> NewGraphicExport();

@@ -88,7 +88,7 @@ class GraphicExport final : public Export {
  private:
   /// A picture that decoded once is not decoded again until an image is to be made of it.
   Status Load(const Picture* picture) {
-    RETURN_IF_FAILED(LoadPicture(document->origin, picture, picture_));
+    RETURN_IF_FAILED(LoadPicture(this, picture, picture_));
     const PictureHeader header = ReadPictureHeader(*picture_);
     if (header.type == FileType::kNotIdentified) return Status::kUnknownFormat;
     if (!IsDecodable(header.size)) {

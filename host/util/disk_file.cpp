@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "host/util/faults.h"
 #include "host/util/files.h"
@@ -55,6 +59,7 @@ class DiskFile final : public NamedFile {
     return descriptor >= 0 && fstat(descriptor, &identity_) == 0;
   }
   bool IsOrdinary() const { return S_ISREG(identity_.st_mode); }
+  const struct stat& identity() const { return identity_; }
   /// Gives the descriptor back until there is something to write.
   void Rest() { close(std::exchange(descriptor_, kNoDescriptor)); }
 
@@ -166,19 +171,42 @@ class DiskFile final : public NamedFile {
   bool closed_ = false;
 };
 
-/// A file beside `path`, to stand in for it until the export is done. Mode and owner are its own.
-int OpenReplacement(const std::string& path, const struct stat& replaced, std::string& temporary) {
-  const std::filesystem::path name(path);
-  temporary = name.parent_path() / ("." + name.filename().string() + ".XXXXXX");
-  const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return descriptor;
-  if (fchmod(descriptor, replaced.st_mode & ALLPERMS) != 0 ||
-      (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0 && geteuid() == 0)) {
-    close(descriptor);
-    unlink(temporary.c_str());
-    return kNoDescriptor;
+FileIdentity IdentityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
+
+/// At most `bytes` of `name`, not cut inside a character.
+std::string_view Cut(std::string_view name, size_t bytes) {
+  constexpr unsigned char kContinuationMask = 0xC0, kContinuation = 0x80;
+  if (name.size() <= bytes) return name;
+  while (bytes > 0 &&
+         (static_cast<unsigned char>(name[bytes]) & kContinuationMask) == kContinuation) {
+    --bytes;
   }
-  return descriptor;
+  return name.substr(0, bytes);
+}
+
+/// A name beside `path` that is hidden, tells whose it is, and fits wherever `path` does.
+std::string TemporaryName(const std::filesystem::path& path, uint32_t random) {
+  constexpr size_t kMarks = sizeof ".." - 1, kRandomDigits = 8;
+  const long limit =
+      pathconf(path.parent_path().empty() ? "." : path.parent_path().c_str(), _PC_NAME_MAX);
+  const size_t room = static_cast<size_t>(limit > 0 ? limit : NAME_MAX) - kMarks - kRandomDigits;
+  std::array<char, kRandomDigits + 1> digits;
+  std::snprintf(digits.data(), digits.size(), "%08x", random);
+  return path.parent_path() /
+         ("." + std::string(Cut(path.filename().string(), room)) + "." + digits.data());
+}
+
+/// A new file beside `path`, to be written in its place until the export is done.
+int OpenTemporary(const std::string& path, std::string& temporary) {
+  constexpr int kTries = 100;
+  std::random_device random;
+  for (int i = 0; i < kTries; ++i) {
+    temporary = TemporaryName(path, random());
+    const int descriptor =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return kNoDescriptor;
 }
 
 Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
@@ -186,6 +214,68 @@ Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
   if (created->IsOrdinary()) created->Rest();
   file = std::move(created);
   return Status::kOk;
+}
+
+/// Where a root at `path` is to go: the file that a symlink names, or `path` itself.
+Status Destination(const std::string& path, std::string& destination, struct stat& existing,
+                   bool& exists) {
+  destination = path;
+  exists = lstat(path.c_str(), &existing) == 0;
+  if (!exists) return errno == ENOENT ? Status::kOk : StatusOfErrno(Status::kCreateFailed);
+  if (!S_ISLNK(existing.st_mode)) return Status::kOk;
+  // A link that names no file gets none: where it leads is not the export's to choose.
+  const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
+                                                           &std::free);
+  if (target == nullptr || stat(target.get(), &existing) != 0) return Status::kCreateFailed;
+  destination = target.get();
+  return Status::kOk;
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? path : canonical.string();
+}
+
+/// What is not an ordinary file, such as a device, is written where it is.
+Status OpenInPlace(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
+  auto created = std::make_unique<DiskFile>(spec, std::move(log));
+  if (!created->Adopt(OpenPath(spec, O_WRONLY | O_TRUNC))) {
+    return StatusOfErrno(Status::kCreateFailed);
+  }
+  return Created(std::move(created), file);
+}
+
+/// Writes the root under a temporary name, so that the file there stays as it is until the export
+/// has succeeded, and whatever else comes to be there meanwhile stays too.
+Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
+  const std::string path = NarrowPath(spec);
+  if (path.empty() || path.find('\0') != std::string::npos) return Status::kCreateFailed;
+  std::string destination;
+  struct stat existing = {};
+  bool exists = false;
+  RETURN_IF_FAILED(Destination(path, destination, existing, exists));
+  if (exists && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, std::move(log), file);
+  if (exists && faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
+    return StatusOfErrno(Status::kAccessDenied);
+  }
+
+  Replacement replacement{.path = Canonical(destination)};
+  const int descriptor = OpenTemporary(replacement.path, replacement.temporary);
+  auto created = std::make_unique<DiskFile>(spec, log, replacement.temporary);
+  if (!created->Adopt(descriptor)) return StatusOfErrno(Status::kCreateFailed);
+  replacement.written = IdentityOf(created->identity());
+  if (exists) {
+    // Not the bits that would run the page as its owner.
+    replacement.mode = existing.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    if (!log->TakeOver(replacement.path, IdentityOf(existing))) {
+      replacement.replaced = IdentityOf(existing);
+      if (geteuid() == 0) fchown(descriptor, existing.st_uid, existing.st_gid);
+    }
+  }
+  const Status status = log->Replacing(std::move(replacement));
+  RETURN_IF_FAILED(Created(std::move(created), file));
+  return status;
 }
 
 }  // namespace
@@ -201,47 +291,28 @@ Status OpenDiskFile(const FileSpec& spec, FileHandle& file) {
   return Status::kOk;
 }
 
-/// With a log, every file made is entered in it, and an ordinary file that is to be replaced is
-/// left as it is until the log commits its replacement.
+Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity) {
+  struct stat status = {};
+  if (stat(NarrowPath(spec).c_str(), &status) != 0) return Status::kNoSuchFile;
+  identity = IdentityOf(status);
+  return Status::kOk;
+}
+
+/// With a log, every file made is entered in it, and a root is written under a temporary name
+/// until the log commits it.
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
                       FileHandle& file) {
-  const std::string path = NarrowPath(spec);
+  if (mode == CreateMode::kReplace && log) return CreateRoot(spec, std::move(log), file);
+  const std::string path = log ? Canonical(NarrowPath(spec)) : "";
+  // A root that is still written under its temporary name has its own name taken all the same.
+  if (log && log->IsReplacing(path)) return Status::kFileExists;
   auto created = std::make_unique<DiskFile>(spec, log);
   if (created->Adopt(OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL))) {
-    if (log) log->Made(path);
+    if (log) log->Made(path, IdentityOf(created->identity()));
     return Created(std::move(created), file);
   }
   if (errno != EEXIST || mode == CreateMode::kNew) return StatusOfErrno(Status::kCreateFailed);
-
-  struct stat replaced = {};
-  const bool standsIn = log && !log->HasMade(path) && lstat(path.c_str(), &replaced) == 0 &&
-                        S_ISREG(replaced.st_mode);
-  if (!standsIn) {
-    if (!created->Adopt(OpenPath(spec, O_WRONLY | O_TRUNC))) {
-      return StatusOfErrno(Status::kCreateFailed);
-    }
-    return Created(std::move(created), file);
-  }
-  std::string temporary;
-  const int descriptor = OpenReplacement(path, replaced, temporary);
-  if (descriptor < 0) return StatusOfErrno(Status::kCreateFailed);
-  created = std::make_unique<DiskFile>(spec, log, temporary);
-  created->Adopt(descriptor);
-  log->Replacing(path, temporary);
-  return Created(std::move(created), file);
-}
-
-Status FailureLog::Commit() {
-  for (const auto& [path, temporary] : std::exchange(replacements_, {})) {
-    if (!Failed(first_) && rename(temporary.c_str(), path.c_str()) != 0) Keep(Status::kWriteFailed);
-    if (Failed(first_)) unlink(temporary.c_str());
-  }
-  return first_;
-}
-
-void FailureLog::Discard() {
-  for (const std::string& path : std::exchange(made_, {})) unlink(path.c_str());
-  for (const auto& [path, temporary] : std::exchange(replacements_, {})) unlink(temporary.c_str());
+  return OpenInPlace(spec, std::move(log), file);
 }
 
 }  // namespace host

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,47 +17,75 @@
 
 namespace pagewright::host {
 
-/// The first failure among the files of an export, the room that is left for them, and the files
-/// that it has made on disk. They share it, as they may outlive the export.
+/// Which file a path names, whatever other names it has.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// A root, written under a temporary name beside the file that it is to become.
+struct Replacement {
+  /// Where it goes, in the form of `std::filesystem::weakly_canonical`: the file that a symlink
+  /// names, not the link.
+  std::string path;
+  std::string temporary;
+  FileIdentity written;
+  /// The file that was there before and is not the export's own, with its mode.
+  std::optional<FileIdentity> replaced;
+  std::optional<uint32_t> mode;
+};
+
+/// The first failure among the files of an export, the room that is left for them, the files that
+/// it has made on disk and the files that it reads. They share it, as they may outlive the export.
+/// An export that serves another has a log of its own, tied to the other's: its failures are the
+/// other's too, and so is its room, but its files are its own until it has succeeded.
 class FailureLog {
  public:
   /// `room` is how many bytes the files on disk may have together.
   explicit FailureLog(uint64_t room = UINT64_MAX) : room_(room) {}
+  explicit FailureLog(std::shared_ptr<FailureLog> served) : served_(std::move(served)) {}
 
   /// False when there is no room for so many more bytes.
-  bool TakeRoom(uint64_t bytes) {
-    if (bytes > room_) return false;
-    room_ -= bytes;
-    return true;
-  }
+  bool TakeRoom(uint64_t bytes);
 
   Status first() const { return first_; }
   /// Gives `status` back.
-  Status Keep(Status status) {
-    if (!Failed(first_)) first_ = status;
-    return status;
-  }
+  Status Keep(Status status);
 
-  /// A file that the export has made, where there was none.
-  void Made(const std::string& path) { made_.insert(path); }
-  bool HasMade(const std::string& path) const { return made_.contains(path); }
-  /// Made or replaced.
-  size_t files() const { return made_.size() + replacements_.size(); }
-  /// A file that was there before, written under a temporary name until the export succeeds.
-  void Replacing(const std::string& path, const std::string& temporary) {
-    replacements_.emplace_back(path, temporary);
-  }
+  /// A file that the export has made where there was none, at a path in the form of
+  /// `std::filesystem::weakly_canonical`, as every path of the log is.
+  void Made(const std::string& path, FileIdentity identity) { made_[path] = identity; }
+  /// Whether `path` still names a file that this export, or one that it serves, has made. If so,
+  /// it is this export's from now on.
+  bool TakeOver(const std::string& path, FileIdentity identity);
+  /// Fails with `Status::kOutputIsSource` when it would replace a file that the export reads.
+  Status Replacing(Replacement replacement);
+  /// Whether `path`, in the form of `std::filesystem::weakly_canonical`, is where a root of this
+  /// export or of one that it serves is to go.
+  bool IsReplacing(const std::string& path) const;
+  /// A file that the export reads, which it must never write. Fails as `Replacing` does.
+  Status Reads(FileIdentity identity);
 
-  /// Moves each replacement into place. Keeps the first failure to do so, and gives it back.
+  /// Hands what this export made to the one that it serves, whose output it now is.
+  void Join();
+  /// Moves each replacement into place, unless the export has failed or been asked to stop. Keeps
+  /// the first failure to do so, and gives it back.
   Status Commit();
-  /// Removes every file that the export made, and every replacement, as if it had never run.
+  /// Removes every file that the export made, and every replacement, if it is still the one that
+  /// the export wrote, as if it had never run.
   void Discard();
 
  private:
-  uint64_t room_;
+  FailureLog& Top() { return served_ ? served_->Top() : *this; }
+  bool IsRead(FileIdentity identity);
+
+  std::shared_ptr<FailureLog> served_;
+  uint64_t room_ = UINT64_MAX;
   Status first_ = Status::kOk;
-  std::unordered_set<std::string> made_;
-  std::vector<std::pair<std::string, std::string>> replacements_;  ///< Path, then temporary.
+  std::unordered_map<std::string, FileIdentity> made_;
+  std::vector<Replacement> replacements_;
+  std::vector<FileIdentity> read_;
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;
 
@@ -82,6 +111,10 @@ std::string NarrowPath(const FileSpec& spec);
 
 /// Opens only ordinary files, which end and never block.
 Status OpenDiskFile(const FileSpec& spec, FileHandle& file);
+/// Which file `spec` names now, through any symlink.
+Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity);
+/// Only a root replaces a file: it is written under a temporary name beside it, which the log moves
+/// into place when the export has succeeded.
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
                       FileHandle& file);
 

@@ -1,20 +1,32 @@
-// The bound on what the whole process holds in memory. The filter's allocations are refused past
-// it, so that the host's store of the document and the filter's own memory are bounded together.
+// The bound on what one export holds in memory: the filter's allocations for it, and the host's
+// store of the document that it converts. An application may hold memory of its own and run
+// several exports at once; each export is bounded by what it holds, whatever the others do.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 namespace pagewright::host {
 
-/// What the process may have in memory. The rest of a gigabyte is margin for what is allocated
-/// between two looks.
-inline constexpr uint64_t kMaxProcessBytes = uint64_t{960} << 20;
+/// What one export, with those that serve it, may hold. The rest of a gigabyte is margin for what
+/// is not counted: the process itself, the allocator's own, and pictures being decoded.
+inline constexpr uint64_t kMaxExportBytes = uint64_t{896} << 20;
 
-/// The memory that the process has now.
-uint64_t ResidentBytes();
+class MemoryBound {
+ public:
+  explicit MemoryBound(uint64_t bytes = kMaxExportBytes) : bound_(bytes) {}
 
-/// Whether the process stays within its bound with `bytes` more.
-bool HasRoomFor(size_t bytes);
+  /// Counts `bytes` more, unless they would take the export past its bound.
+  bool Take(uint64_t bytes);
+  /// Counts what the export holds already, as the store of its document.
+  void Charge(uint64_t bytes) { held_ += bytes; }
+  void Give(uint64_t bytes) { held_ -= bytes; }
+  uint64_t held() const { return held_; }
+
+ private:
+  const uint64_t bound_;
+  std::atomic<uint64_t> held_ = 0;
+};
 
 }  // namespace pagewright::host

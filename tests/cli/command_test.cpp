@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "tests/support/conversion.h"
@@ -27,10 +30,13 @@ class Command : public testing::Test {
     folder_.Write("a.png", PngOf(8, 8));
   }
 
-  /// Runs in the folder, after the shell commands of `before`, and gives the exit status.
-  int Run(const std::string& arguments, const std::string& before = "") {
+  /// Runs in the folder, between the shell commands of `before` and `after`, and gives the exit
+  /// status.
+  int Run(const std::string& arguments, const std::string& before = "",
+          const std::string& after = "") {
     const std::string line = "cd '" + folder_.path().string() + "' && (" + before +
-                             " '" PAGEWRIGHT_COMMAND "' " + arguments + ") >stdout 2>stderr";
+                             " '" PAGEWRIGHT_COMMAND "' " + arguments + " " + after +
+                             ") >stdout 2>stderr";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -147,6 +153,138 @@ TEST_F(Command, LeavesOnlyWhatWasThereWhenItCannotWriteEverything) {
   EXPECT_THAT(File("out/x.htm"), HasSubstr("x0003.htm"));
   EXPECT_GT(Listing("out").size(), 10U);
   for (const std::string& name : Listing("out")) EXPECT_NE(name[0], '.') << name;
+}
+
+/// Tables in each other past what a page may nest, which the reader takes and the filter refuses.
+std::string NestedPastTheBound() {
+  std::string tables;
+  for (int i = 0; i < 70; ++i) tables = "<T:table><T:table-row><T:table-cell>" + tables;
+  for (int i = 0; i < 70; ++i) tables += "</T:table-cell></T:table-row></T:table>";
+  return R"(<o:document xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+         R"( xmlns:t="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+         R"( xmlns:T="urn:oasis:names:tc:opendocument:xmlns:table:1.0">)"
+         R"(<o:body><o:text><t:p>Before</t:p>)" +
+         tables + "</o:text></o:body></o:document>";
+}
+
+/// Enough paragraphs for pages to be written for a while.
+std::string LongText(int paragraphs) {
+  std::string text =
+      R"(<o:document xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+      R"( xmlns:t="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><o:body><o:text>)";
+  for (int i = 0; i < paragraphs; ++i) text += "<t:p>The " + std::to_string(i) + "th line.</t:p>";
+  return text + "</o:text></o:body></o:document>";
+}
+
+/// Every file under `folder` with its bytes, and every symlink with its target.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder);
+    if (name == "stdout" || name == "stderr") continue;
+    if (entry.is_symlink()) {
+      files[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else {
+      files[name] = entry.is_directory() ? "folder" : ReadFile(entry.path());
+    }
+  }
+  return files;
+}
+
+TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
+  folder_.Write("t.htm",
+                "<link href=\"{## insert element=pragma.cssfile}\">{## insert element=body}");
+  folder_.Write("deep.fodt", NestedPastTheBound());
+  folder_.Write("long.fodt", LongText(20000));
+  folder_.Write("outside/kept.htm", std::string(5000, 'k'));
+  fs::create_directories(folder_.path() / "out");
+  fs::create_symlink(folder_.path() / "outside/kept.htm", folder_.path() / "out/link.htm");
+  fs::copy(PAGEWRIGHT_SOURCE_DIR "/examples/templates", folder_.path() / "templates");
+  ASSERT_EQ(Run("a.fodt -o out/x.htm --template t.htm"), 0);
+  // The interrupt comes once some twenty pages have been written.
+  const std::string interrupt =
+      "& command=$!; while kill -0 $command && [ $(ls out | wc -l) -lt 24 ]; do sleep 0.01; done;"
+      " kill -INT $command; wait $command";
+  const struct {
+    const char* name;
+    std::string before, arguments, after;
+    int exitStatus;
+    const char* message;
+  } kCases[] = {
+      {"a document nested too deeply", "", "deep.fodt -o out/x.htm --template t.htm", "", 1,
+       "(status 414)"},
+      {"a root that is a symlink, past a limit", "ulimit -f 2;", "long.fodt -o out/link.htm", "", 1,
+       "(status 47)"},
+      {"a template that is the root", "cd templates;",
+       "../a.fodt --template contents.htm -o chapter.htm", "", 1, "(status 405)"},
+      {"new folders, past a limit", "ulimit -f 1;", "long.fodt -o new/a/b/x.htm", "", 1,
+       "(status 47)"},
+      {"an interrupt", "", "long.fodt -o out/x.htm --split 300", interrupt, 128 + SIGINT, ""},
+  };
+  for (const auto& [name, before, arguments, after, exitStatus, message] : kCases) {
+    SCOPED_TRACE(name);
+    const auto was = Snapshot(folder_.path());
+    EXPECT_EQ(Run(arguments, before, after), exitStatus);
+    EXPECT_THAT(File("stderr"), HasSubstr(message));
+    EXPECT_EQ(Snapshot(folder_.path()), was);
+  }
+}
+
+TEST_F(Command, ReplacesWhatARootNamesAndConvertsAgainWhatItConvertedOnce) {
+  folder_.Write("outside/kept.htm", "old");
+  fs::create_directories(folder_.path() / "out");
+  fs::create_symlink(folder_.path() / "outside/kept.htm", folder_.path() / "out/link.htm");
+  const std::string longest = "out/" + std::string(246, 'n') + ".htm";
+  for (const std::string& root : {longest, longest, std::string("out/link.htm")}) {
+    EXPECT_EQ(Run("a.fodt -o " + root), 0) << File("stderr");
+    EXPECT_THAT(VisibleText(File(root)), HasSubstr("Größe"));
+  }
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / "out/link.htm"));
+  EXPECT_THAT(File("outside/kept.htm"), HasSubstr("Größe"));
+  for (const std::string& name : Listing("out")) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST_F(Command, LeavesNothingOfAnArchiveMemberThatFails) {
+  folder_.Write("both.zip", ZipOf({{"good.fodt", kText}, {"deep.fodt", NestedPastTheBound()}}));
+  ASSERT_EQ(Run("both.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
+                "/examples/templates/archive.htm"),
+            0)
+      << File("stderr");
+  std::set<std::string> named = {"list.htm"};
+  for (const std::string& name : Listing("out")) {
+    for (const auto& [element, attribute] :
+         {std::pair{"a", "href"}, {"link", "href"}, {"img", "src"}}) {
+      for (const std::string& value : AttributeValues(File("out/" + name), element, attribute)) {
+        named.insert(value.substr(0, value.find('#')));
+      }
+    }
+  }
+  const std::set<std::string> files = Listing("out");
+  for (const std::string& name : files) {
+    EXPECT_TRUE(named.contains(name)) << name;
+    EXPECT_NE(File("out/" + name), "") << name;
+  }
+  EXPECT_EQ(File("stdout"),
+            "Wrote out/list.htm and " + std::to_string(files.size() - 1) + " more files\n");
+}
+
+TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
+  folder_.Write("x.htm", "old");
+  fs::permissions(folder_.path() / "x.htm",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The superuser may write anything, so the command runs as somebody else.
+  std::string as = "";
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv";
+    fs::permissions(folder_.path(), fs::perms::all);
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  EXPECT_EQ(Run("a.fodt -o x.htm", as), 1);
+  EXPECT_EQ(File("stderr"),
+            "pagewright: x.htm: " + std::string(DAGetErrorString(Status::kAccessDenied)) +
+                " (status 402)\n");
+  EXPECT_EQ(File("x.htm"), "old");
+  EXPECT_EQ(Listing(""), (std::set<std::string>{"a.fodt", "a.png", "stderr", "stdout", "x.htm"}));
 }
 
 TEST_F(Command, RefusesWrongUsage) {

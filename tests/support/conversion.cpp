@@ -86,6 +86,14 @@ std::string ReadFile(const fs::path& path) {
   return std::move(bytes).str();
 }
 
+fs::path BeingWritten(const fs::path& path) {
+  const std::string hidden = "." + path.filename().string() + ".";
+  for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+    if (entry.path().filename().string().starts_with(hidden)) return entry.path();
+  }
+  return path;
+}
+
 std::vector<std::string> Output::Ending(std::string_view extension) const {
   std::vector<std::string> found;
   for (const auto& [name, bytes] : files) {

@@ -39,6 +39,9 @@ class TemporaryFolder {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+/// The file that is written for `path`: while the export that writes a root is open, the one that
+/// stands in for it beside it; else `path` itself.
+std::filesystem::path BeingWritten(const std::filesystem::path& path);
 
 struct Settings {
   std::optional<std::string> templateText;   ///< Absent: the built-in template.

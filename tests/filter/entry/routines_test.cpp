@@ -116,12 +116,12 @@ TEST_F(ExportLife, OneBlockServesOneExportAfterAnother) {
   EXPECT_EQ(table_.setUser(1, 2, block_), 1u);
   ASSERT_EQ(Open("empty.htm"), Status::kOk);
   EXPECT_EQ(table_.exportClose(block_), Status::kOk);
-  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "empty.htm"));
+  EXPECT_TRUE(std::filesystem::exists(BeingWritten(folder_.path() / "empty.htm")));
 
   ASSERT_EQ(Open("full.htm"), Status::kOk);
   EXPECT_EQ(table_.exportWrite(block_), Status::kOk);
   EXPECT_EQ(table_.exportClose(block_), Status::kOk);
-  EXPECT_THAT(ReadFile(folder_.path() / "full.htm"), testing::HasSubstr("Tides"));
+  EXPECT_THAT(ReadFile(BeingWritten(folder_.path() / "full.htm")), testing::HasSubstr("Tides"));
   EXPECT_EQ(table_.freeProc(nullptr), nullptr);
 }
 

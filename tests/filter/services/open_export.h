@@ -49,7 +49,7 @@ class OpenInstance {
   /// Closes the root file and reads it.
   std::string RootContent() {
     instance.files.root.file->Close();
-    return ReadFile(folder.path() / setup_.root);
+    return ReadFile(BeingWritten(folder.path() / setup_.root));
   }
 
   const TemporaryFolder folder;

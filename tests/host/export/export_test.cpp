@@ -1,12 +1,17 @@
 #include "framework/export.h"
 
 #include <gd.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "host/access/handle.h"
 #include "host/access/open.h"
+#include "host/util/faults.h"
 #include "host/util/files.h"
 #include "host/util/picture_header.h"
+#include "host/util/stop.h"
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
 
@@ -26,6 +31,68 @@ TEST(Export, ReportsAFailureThatTheFilterNeverSaw) {
   EXRunExport(child.get());
   child.reset();
   EXPECT_EQ(EXCloseExport(parent.release()), Status::kWriteFailed);
+}
+
+/// What is in `folder`, hidden files included.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
+TEST(Export, SettlesByWhatItMadeItselfWhateverRunsBesideIt) {
+  const TemporaryFolder folder;
+  const FileSpec root{.path = folder.path() / "out.htm"};
+  const auto open = [&](std::u16string_view text, OwnedDocument& document, OwnedExport& handle) {
+    document = host::AdoptDocument(DocumentBuilder().Paragraph(text).Finish(), "");
+    ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+  };
+  OwnedDocument failingDocument, otherDocument, stoppedDocument;
+  OwnedExport failing, other, stopped;
+  open(u"failing", failingDocument, failing);
+  open(u"other", otherDocument, other);
+  ASSERT_EQ(EXRunExport(other.get()), Status::kOk);
+  ASSERT_EQ(EXCloseExport(other.release()), Status::kOk);
+  // The file that stands in for the root of the run that is still open is not the other's.
+  auto afterOther = Contents(folder.path());
+  std::erase_if(afterOther, [](const auto& file) { return file.first.starts_with('.'); });
+  ASSERT_THAT(afterOther.at("out.htm"), testing::HasSubstr("other"));
+
+  {
+    const host::PlannedFault fault(host::Fault::kWrite, 0);
+    EXPECT_EQ(EXRunExport(failing.get()), Status::kWriteFailed);
+  }
+  failing.reset();
+  EXPECT_EQ(Contents(folder.path()), afterOther);
+
+  // Asked to stop when it is done but not yet settled, it moves nothing into place.
+  open(u"stopped", stoppedDocument, stopped);
+  ASSERT_EQ(EXRunExport(stopped.get()), Status::kOk);
+  EXRequestStop();
+  const Status settled = EXCloseExport(stopped.release());
+  host::gStopRequested = false;
+  EXPECT_EQ(settled, Status::kAborted);
+  EXPECT_EQ(Contents(folder.path()), afterOther);
+}
+
+TEST(Export, NeverWritesAFileThatItReads) {
+  for (const uint32_t linkedDocuments : {2, 3}) {
+    const TemporaryFolder folder;
+    folder.Write("out.htm", "linked");
+    DocumentBuilder builder;
+    builder.BeginLink({.linkedDocument = u"out.htm"}).Text(u"a").EndLink();
+    const OwnedDocument document =
+        host::AdoptDocument(builder.Finish(), (folder.path() / "source.doc").string());
+    DASetOption(document.get(), Option::kLinkedDocuments, linkedDocuments);
+    const FileSpec root{.path = folder.path() / "out.htm"};
+    OwnedExport handle;
+    ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+    EXPECT_EQ(EXRunExport(handle.get()), Status::kOutputIsSource);
+    handle.reset();
+    EXPECT_EQ(Contents(folder.path()), (std::map<std::string, std::string>{{"out.htm", "linked"}}));
+  }
 }
 
 TEST(Export, FailsWhenItsFilesTogetherOutgrowTheirRoom) {

@@ -2,29 +2,49 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "framework/export.h"
+#include "host/access/open.h"
+#include "host/export/export.h"
 #include "tests/support/conversion.h"
 
 namespace pagewright::test {
 namespace {
 
-constexpr size_t kAtOnce = size_t{8} << 20;
+TEST(Memory, EachExportIsBoundByWhatItHoldsAndGivesItAllBack) {
+  const TemporaryFolder folder;
+  const OwnedDocument document =
+      host::AdoptDocument(DocumentBuilder().Paragraph(u"Tides").Finish(), "");
+  const auto open = [&](const char* name, OwnedExport& handle) {
+    const FileSpec root{.path = folder.path() / name};
+    ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+  };
+  OwnedExport full, other;
+  open("full.htm", full);
+  open("other.htm", other);
+  const auto bound = static_cast<host::Export&>(*full).memory;
+  const auto otherBound = static_cast<host::Export&>(*other).memory;
+  ASSERT_NE(bound, otherBound);
+  EXPECT_GT(bound->held(), 0U) << "the store of the document counts";
 
-TEST(Memory, TheFilterIsRefusedWhatWouldTakeTheWholeProcessPastItsBound) {
-  const uint64_t resident = host::ResidentBytes();
-  ASSERT_GT(resident, 0U);
-  ASSERT_LT(resident, host::kMaxProcessBytes / 2);
-  DocumentBuilder document;
-  document.Text(u"a");
-  {
-    // Stands for a store of the host that fills what is left.
-    const std::vector<char> store(host::kMaxProcessBytes - resident, 1);
-    EXPECT_FALSE(host::HasRoomFor(kAtOnce));
-    EXPECT_EQ(Convert(document).status, Status::kOutOfMemory);
-  }
-  EXPECT_TRUE(host::HasRoomFor(kAtOnce));
-  EXPECT_EQ(Convert(document).status, Status::kOk);
+  // Stands for a document whose store fills what the export may hold.
+  const uint64_t filled = host::kMaxExportBytes - bound->held();
+  bound->Charge(filled);
+  EXPECT_EQ(EXRunExport(full.get()), Status::kOutOfMemory);
+  EXPECT_EQ(EXRunExport(other.get()), Status::kOk);
+  const uint64_t held = otherBound->held();
+  EXPECT_GT(held, 0U);
+  bound->Give(filled);
+
+  // A child that cannot open, on a document of its own, gives back what its store counted.
+  const OwnedDocument item = host::AdoptDocument(DocumentBuilder().Paragraph(u"a").Finish(), "");
+  OwnedExport child;
+  EXPECT_NE(EXOpenExport({.source = item.get(), .parent = other.get()}, child), Status::kOk);
+  EXPECT_EQ(otherBound->held(), held);
+
+  full.reset();
+  EXPECT_EQ(EXCloseExport(other.release()), Status::kOk);
+  EXPECT_EQ(bound->held(), 0U);
+  EXPECT_EQ(otherBound->held(), 0U);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// What an export has done on disk, so that it can be settled at the end: kept whole, or undone.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/util/files.h"
+#include "host/util/stop.h"
+
+namespace pagewright::host {
+namespace {
+
+/// Whether `path` still names the file `identity`, and no other that came in its place.
+bool StillNames(const std::string& path, FileIdentity identity) {
+  struct stat now = {};
+  return lstat(path.c_str(), &now) == 0 && FileIdentity{now.st_dev, now.st_ino} == identity;
+}
+
+void RemoveIfStill(const std::string& path, FileIdentity identity) {
+  if (StillNames(path, identity)) unlink(path.c_str());
+}
+
+}  // namespace
+
+bool FailureLog::TakeRoom(uint64_t bytes) {
+  if (served_) return served_->TakeRoom(bytes);
+  if (bytes > room_) return false;
+  room_ -= bytes;
+  return true;
+}
+
+Status FailureLog::Keep(Status status) {
+  if (!Failed(first_)) first_ = status;
+  if (served_) served_->Keep(status);
+  return status;
+}
+
+bool FailureLog::TakeOver(const std::string& path, FileIdentity identity) {
+  for (FailureLog* log = this; log != nullptr; log = log->served_.get()) {
+    const auto made = log->made_.find(path);
+    if (made == log->made_.end() || made->second != identity) continue;
+    log->made_.erase(made);
+    made_[path] = identity;
+    return true;
+  }
+  return false;
+}
+
+bool FailureLog::IsRead(FileIdentity identity) {
+  return std::ranges::find(Top().read_, identity) != Top().read_.end();
+}
+
+Status FailureLog::Replacing(Replacement replacement) {
+  const bool clashes = replacement.replaced && IsRead(*replacement.replaced);
+  replacements_.push_back(std::move(replacement));
+  return clashes ? Keep(Status::kOutputIsSource) : Status::kOk;
+}
+
+bool FailureLog::IsReplacing(const std::string& path) const {
+  for (const FailureLog* log = this; log != nullptr; log = log->served_.get()) {
+    if (std::ranges::find(log->replacements_, path, &Replacement::path) !=
+        log->replacements_.end()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Status FailureLog::Reads(FileIdentity identity) {
+  FailureLog& top = Top();
+  top.read_.push_back(identity);
+  // Any export of the tree may be about to replace it.
+  std::vector<FailureLog*> logs{this};
+  for (FailureLog* log = served_.get(); log != nullptr; log = log->served_.get()) {
+    logs.push_back(log);
+  }
+  for (const FailureLog* log : logs) {
+    for (const Replacement& replacement : log->replacements_) {
+      if (replacement.replaced == identity) return Keep(Status::kOutputIsSource);
+    }
+  }
+  return Status::kOk;
+}
+
+void FailureLog::Join() {
+  if (!served_) return;
+  served_->made_.merge(made_);
+  std::ranges::move(replacements_, std::back_inserter(served_->replacements_));
+  made_.clear();
+  replacements_.clear();
+}
+
+Status FailureLog::Commit() {
+  if (!Failed(first_) && StopRequested()) Keep(Status::kAborted);
+  if (Failed(first_)) return first_;
+  // The roots of exports that served this one go first and its own root last, so that a root in
+  // place never leads to pages that are not.
+  while (!replacements_.empty()) {
+    const Replacement& replacement = replacements_.back();
+    const char* temporary = replacement.temporary.c_str();
+    const bool moved = StillNames(replacement.temporary, replacement.written) &&
+                       (!replacement.mode || chmod(temporary, *replacement.mode) == 0) &&
+                       std::rename(temporary, replacement.path.c_str()) == 0;
+    if (!moved) return Keep(Status::kWriteFailed);
+    if (const auto made = made_.find(replacement.path); made != made_.end()) {
+      made->second = replacement.written;
+    }
+    replacements_.pop_back();
+  }
+  return first_;
+}
+
+void FailureLog::Discard() {
+  for (const Replacement& replacement : std::exchange(replacements_, {})) {
+    RemoveIfStill(replacement.temporary, replacement.written);
+  }
+  for (const auto& [path, identity] : std::exchange(made_, {})) RemoveIfStill(path, identity);
+}
+
+}  // namespace pagewright::host
