@@ -156,16 +156,18 @@ HTMLCHARFMT NumberStyle(const HTMLINSTANCE& instance) {
 
 void HtmlExportNonStyleSheetOnList(const HTMLCHARFMT& number, HTMLINSTANCE& instance) {
   const HTMLCHARFMT& given = instance.style.characters.totalStyle;
+  // The text's own formatting comes in spans inside this one.
   HTMLCHARFMT plain{
       .stated = number.stated,
-      // Where no class gives the text a face, the face is left unnamed: the browser's own, which
-      // the text around the list has too. The text's own formatting comes in spans inside this one.
       .height = static_cast<uint16_t>(kDefaultPoints * instance.section.unitsPerPoint)};
   CopyAttributes(given, number.stated, plain);
   // These are stated even when they are the same: the number's may be what the browser has anyway.
   const CharAttrs always =
       CharAttrs{CharAttr::kHeight, CharAttr::kColour, CharAttr::kBackground} - given.stated;
-  plain.stated = (NotGivenBy(number, plain) | (plain.stated & always)) - CharAttr::kHidden;
+  // The number's face never reaches the text: an item gives it to its marker alone, and a number
+  // written as text has a span of its own for it.
+  plain.stated = (NotGivenBy(number, plain) | (plain.stated & always)) -
+                 CharAttrs{CharAttr::kHidden, CharAttr::kFace};
   if (plain.baseline == 0) plain.stated.Clear(CharAttr::kBaseline);
 
   if (plain.stated.empty() || !HtmlExportTryTag(Tag::kSpan, TagForm::kStart, instance)) return;
