@@ -197,6 +197,7 @@ enum class Tag : uint8_t {
   kDirection,
   kCssDirection,
   kCssFamilyInitial,
+  kCssNumberFace,
 };
 
 struct TAGENTRY {
@@ -399,6 +400,7 @@ inline constexpr TAGENTRY kRows[] = {
     {Tag::kDirection, "dir=", "", 0xC618},
     {Tag::kCssDirection, "", "", 0xC618},
     {Tag::kCssFamilyInitial, "initial", "", 0xC618},
+    {Tag::kCssNumberFace, "--list-number-face:", "", 0xC618},
 };
 
 constexpr bool RowsAreInOrder() {
@@ -407,7 +409,7 @@ constexpr bool RowsAreInOrder() {
   }
   return true;
 }
-static_assert(std::size(kRows) == 186 && RowsAreInOrder());
+static_assert(std::size(kRows) == 187 && RowsAreInOrder());
 
 }  // namespace tag_table
 

@@ -23,6 +23,13 @@ node::Collection CollectionAt(Steps path, const HTMLINSTANCE& instance) {
   return collection ? *collection : node::Collection{};
 }
 
+/// The member of `collection` that a path step with `number` finds.
+const ELEMENTNODE* MemberOf(const ELEMENTNODE& collection, uint32_t number,
+                            const HTMLINSTANCE& instance) {
+  if (collection.code == Step::kSections) number = HtmlElementResolveSectionNum(number, instance);
+  return HtmlElementFindChildNodeByElement(collection, Member(number));
+}
+
 }  // namespace
 
 const ELEMENTNODE* HtmlElementFindChildNodeByElement(const ELEMENTNODE& parent, Step step) {
@@ -66,8 +73,27 @@ uint32_t HtmlElementCountMembers(Steps path, HTMLINSTANCE& instance) {
   return CollectionAt(path, instance).count;
 }
 
+uint32_t HtmlElementFirstMember(Steps path, HTMLINSTANCE& instance) {
+  return CollectionAt(path, instance).first;
+}
+
 uint32_t HtmlElementLastMember(Steps path, HTMLINSTANCE& instance) {
   return CollectionAt(path, instance).last;
+}
+
+uint32_t HtmlElementNeighbourMember(Steps path, uint32_t current, Step direction,
+                                    HTMLINSTANCE& instance) {
+  const bool forward = direction == Step::kNext;
+  uint32_t number = forward ? current + 1 : current - 1;
+  const ELEMENTNODE* element = FindElement(path, instance).node;
+  const auto* collection = element ? std::get_if<node::Collection>(&element->value) : nullptr;
+  if (collection == nullptr || !collection->passesGaps) return number;
+  // The gaps cost no more than the repeat that walks over them.
+  while (number != 0 && number <= element->children.size() &&
+         MemberOf(*element, number, instance) == nullptr) {
+    forward ? ++number : --number;
+  }
+  return number;
 }
 
 std::optional<SectionType> HtmlElementGetSectionType(uint32_t section,

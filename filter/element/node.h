@@ -21,11 +21,13 @@ namespace node {
 
 /// No text of its own.
 struct Empty {};
-/// Its children are its members by number. `count` and `last` are those of the members that a
-/// repeat reaches.
+/// Its children are its members by number. `count`, `first` and `last` are those of the members
+/// that a repeat reaches.
 struct Collection {
   uint32_t count = 0;
-  uint32_t last = 0;  ///< Its number.
+  uint32_t first = 1;       ///< Its number; 1 when there is none.
+  uint32_t last = 0;        ///< Its number.
+  bool passesGaps = false;  ///< A repeat, and the member next to another, pass over the gaps.
 };
 /// Written by writing its children.
 struct Composite {};

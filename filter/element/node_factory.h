@@ -44,7 +44,7 @@ class NodeFactory {
   ELEMENTNODE Collection(Step code, uint64_t count, ChildrenOf childrenOf,
                          Gaps gaps = Gaps::kEndMembers) {
     const std::span<ELEMENTNODE> members = Allocate(count);
-    node::Collection reached;
+    node::Collection reached{.passesGaps = gaps == Gaps::kPassedOver};
     bool broken = false;
     for (uint32_t position = 0; position < members.size(); ++position) {
       if (Failed(status_)) return {};
@@ -53,7 +53,7 @@ class NodeFactory {
       if (children.empty()) continue;
       members[position] = {.code = Member(position + 1), .children = children};
       if (broken) continue;
-      ++reached.count;
+      if (reached.count++ == 0) reached.first = position + 1;
       reached.last = position + 1;
     }
     return {code, kNoId, reached, members};

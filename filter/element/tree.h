@@ -17,11 +17,16 @@ namespace pagewright {
 Status HtmlElementBuildElementTree(HTMLINSTANCE& instance);
 
 bool HtmlElementExist(Steps path, HTMLINSTANCE& instance);
-/// How many members the collection at `path` has, and the number of its last one: of those that a
-/// repeat reaches, which passes over the gaps between sections and ends other collections at their
-/// first. Constant time.
+/// How many members the collection at `path` has, and the numbers of its first and last ones: of
+/// those that a repeat reaches, which passes over the gaps between sections and ends other
+/// collections at their first. Constant time.
 uint32_t HtmlElementCountMembers(Steps path, HTMLINSTANCE& instance);
+uint32_t HtmlElementFirstMember(Steps path, HTMLINSTANCE& instance);
 uint32_t HtmlElementLastMember(Steps path, HTMLINSTANCE& instance);
+/// The number of the member after `current`, or before it with `Step::kPrevious`, among those
+/// that a repeat reaches. Past either end it names no member.
+uint32_t HtmlElementNeighbourMember(Steps path, uint32_t current, Step direction,
+                                    HTMLINSTANCE& instance);
 /// Writes the element. An insert that reaches its limit has succeeded.
 Status HtmlElementProcess(Steps path, InsertFlags flags, ImageSize size, HTMLINSTANCE& instance);
 

@@ -68,10 +68,26 @@ void WriteListItem(HTMLINSTANCE& instance) {
   if (instance.para.headingLevel != 0 &&
       HtmlExportTryTag(BlockTag(instance), TagForm::kStart, instance)) {
     HtmlExportWriteStyleTag(instance.style.paraStyle, Tag::kParaClass, Rule::kCharacters, instance);
-    WriteStyleAttribute(Tag::kItemStyle, nullptr, &look, instance);
+    // Its face is the marker's, which the heading does not hold.
+    HTMLCHARFMT headingLook = look;
+    headingLook.stated.Clear(CharAttr::kFace);
+    WriteStyleAttribute(Tag::kItemStyle, nullptr, &headingLook, instance);
     EndStartTag(instance);
   }
   HtmlExportNonStyleSheetOnList(look, instance);
+}
+
+/// The face of a number in the text is its own, so it goes around the number and no further.
+bool OpenFaceSpan(const HTMLCHARFMT& look, HTMLINSTANCE& instance) {
+  if (!look.stated.Has(CharAttr::kFace) || instance.writer.context.markupOff ||
+      !instance.Allows(Tag::kParaStyle) ||
+      !HtmlExportTryTag(Tag::kSpan, TagForm::kStart, instance)) {
+    return false;
+  }
+  const HTMLCHARFMT face{.stated = CharAttr::kFace, .face = look.face};
+  WriteStyleAttribute(Tag::kSpanStyle, nullptr, &face, instance);
+  EndStartTag(instance);
+  return true;
 }
 
 void WriteTextNumber(HTMLINSTANCE& instance) {
@@ -82,13 +98,17 @@ void WriteTextNumber(HTMLINSTANCE& instance) {
       HtmlExportTryTag(Tag::kBulletList, TagForm::kStartTag, instance);
   }
   const HTMLCHARFMT look = NumberStyle(instance);
-  StartBlock(&look, instance);
+  HTMLCHARFMT blockLook = look;
+  blockLook.stated.Clear(CharAttr::kFace);
+  StartBlock(&blockLook, instance);
+  const bool faceSpan = OpenFaceSpan(look, instance);
   if (!instance.writer.context.markupOff) {
     HtmlExportWriteFont(instance);
     OpenAttributeTags(instance);
   }
   HtmlExportUnicodeText(number.text, true, instance);
   HtmlExportTurnOffAttribs(instance);
+  if (faceSpan) CloseElement(Tag::kSpan, instance);
 
   const bool toTabStop = TabStopsAreDrawn(instance);
   if (toTabStop) HtmlTabGenerateVirtualTabStop(instance);

@@ -29,14 +29,23 @@ bool IsNamed(Charset charset) {
          std::end(kCharsetNames);
 }
 
-/// The replacement goes into the text as it is, so it has to be a character that the output shows.
+/// The replacement goes into the text as it is, a code of the output's charset, so it has to be
+/// one whole character there that a page can show: not a part of one, nor a control.
 bool IsWritableReplacement(char16_t code, Charset output) {
-  const bool control = code < u' ' || (code >= 0x7F && code < 0xA0);
-  const bool surrogate = code >= 0xD800 && code < 0xE000;
-  const bool nonCharacter = code == 0xFFFE || code == 0xFFFF;
-  // A single-byte output would take only its low byte.
-  const bool tooWide = IsSingleByte(output) && code > 0xFF;
-  return !control && !surrogate && !nonCharacter && !tooWide;
+  char16_t character = code;
+  if (!IsUnicode(output)) {
+    CharMapHandle map;
+    if (Failed(UTCreateMap(
+            {.input = UTGetUnknownCharSet(output), .output = Charset::kUnicode, .unknown = 0},
+            map))) {
+      return false;
+    }
+    character = UTMapCharRtn(*map, static_cast<uint8_t>(code >> 8))[static_cast<uint8_t>(code)];
+  }
+  const bool control = character < u' ' || (character >= 0x7F && character < 0xA0);
+  const bool surrogate = character >= 0xD800 && character < 0xE000;
+  const bool nonCharacter = character == 0xFFFE || character == 0xFFFF;
+  return !control && !surrogate && !nonCharacter;
 }
 
 bool IsMultiByte(Charset charset) {

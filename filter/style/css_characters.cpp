@@ -35,10 +35,13 @@ void WriteCssString(std::u16string_view text, HTMLINSTANCE& instance) {
   HtmlExportTagString({" ", quoted, "'"}, instance);
 }
 
-/// A face without a name is the browser's own, which no family list can name.
+/// A face without a name is the browser's own, which no family list can name. The face of an
+/// `li` is that of its number alone: the style sheet hands it to the marker, so that the item's
+/// text keeps the face of the text around the list, whatever gives that.
 void DeclareFamily(std::u16string_view face, Declarations& out) {
-  if (face.empty()) return out.Word(Tag::kCssFontFamily, Tag::kCssFamilyInitial);
-  if (!out.Begin(Tag::kCssFontFamily)) return;
+  const Tag property = out.place == CssPlace::kListItem ? Tag::kCssNumberFace : Tag::kCssFontFamily;
+  if (face.empty()) return out.Word(property, Tag::kCssFamilyInitial);
+  if (!out.Begin(property)) return;
   WriteCssString(face, out.instance);
   const std::u16string_view alternative = out.instance.options.defaultFont;
   if (!alternative.empty() && !SameFace(alternative, face)) {

@@ -89,13 +89,27 @@ void MarkDirection(bool rightToLeft, HTMLINSTANCE& instance) {
   CloseElement(Tag::kSpan, instance);
 }
 
+/// Whether the text is to be gray, by class rules or by what is stated inline.
+bool IsGray(const CharacterFormatting& characters) {
+  const CharAttrs inline_ = characters.byCss.stated & kGrayAttributes;
+  return characters.byCss.IsOn(inline_) || characters.totalStyle.IsOn(kGrayAttributes - inline_);
+}
+
+/// A class rule that gives a colour may be the one that wins over a rule that gives gray, so
+/// where the class rules give a colour, gray text needs a span that declares its gray.
+bool GrayIsDue(const StyleState& style) {
+  return style.cssAttributes.Has(kGrayAttributes) &&
+         style.characters.totalStyle.stated.Has(CharAttr::kColour) && IsGray(style.characters) &&
+         std::ranges::none_of(style.written.spans, &StyleSpan::gray);
+}
+
 bool InnermostSpanIsOutdated(const HTMLINSTANCE& instance) {
   const WrittenCharacters& written = instance.style.written;
   if (written.spans.empty()) return false;
   const StyleSpan& span = written.spans.back();
-  return !(NotGivenBy(instance.style.characters.byCss, span.characters) - CharAttr::kRightToLeft)
-              .empty() ||
-         span.rightToLeft != WantedDirection(instance);
+  const CharacterFormatting& characters = instance.style.characters;
+  return !(NotGivenBy(characters.byCss, span.characters) - CharAttr::kRightToLeft).empty() ||
+         (span.gray && !IsGray(characters)) || span.rightToLeft != WantedDirection(instance);
 }
 
 void AddPendingSpace(HTMLPARAFMT& paragraph, HTMLPARASTATE& para) {
@@ -142,16 +156,18 @@ HTMLCHARFMT NumberStyle(const HTMLINSTANCE& instance) {
 
 void HtmlExportNonStyleSheetOnList(const HTMLCHARFMT& number, HTMLINSTANCE& instance) {
   const HTMLCHARFMT& given = instance.style.characters.totalStyle;
+  // The text's own formatting comes in spans inside this one.
   HTMLCHARFMT plain{
       .stated = number.stated,
-      // Where no class gives the text a face, the face is left unnamed: the browser's own, which
-      // the text around the list has too. The text's own formatting comes in spans inside this one.
       .height = static_cast<uint16_t>(kDefaultPoints * instance.section.unitsPerPoint)};
   CopyAttributes(given, number.stated, plain);
   // These are stated even when they are the same: the number's may be what the browser has anyway.
   const CharAttrs always =
       CharAttrs{CharAttr::kHeight, CharAttr::kColour, CharAttr::kBackground} - given.stated;
-  plain.stated = (NotGivenBy(number, plain) | (plain.stated & always)) - CharAttr::kHidden;
+  // The number's face never reaches the text: an item gives it to its marker alone, and a number
+  // written as text has a span of its own for it.
+  plain.stated = (NotGivenBy(number, plain) | (plain.stated & always)) -
+                 CharAttrs{CharAttr::kHidden, CharAttr::kFace};
   if (plain.baseline == 0) plain.stated.Clear(CharAttr::kBaseline);
 
   if (plain.stated.empty() || !HtmlExportTryTag(Tag::kSpan, TagForm::kStart, instance)) return;
@@ -164,7 +180,7 @@ bool StyleSpansChange(const HTMLINSTANCE& instance) {
   const StyleState& style = instance.style;
   const bool rightToLeft = WantedDirection(instance);
   return InnermostSpanIsOutdated(instance) || rightToLeft != EnclosingDirection(style.written) ||
-         rightToLeft != style.written.runRightToLeft ||
+         rightToLeft != style.written.runRightToLeft || GrayIsDue(style) ||
          (!style.characters.byCss.stated.empty() &&
           !Missing(Enclosing(style), style.characters.byCss).empty());
 }
@@ -177,10 +193,12 @@ void HtmlExportNonStyleSheetOn(HTMLINSTANCE& instance) {
   if (turns || rightToLeft != style.written.runRightToLeft) MarkDirection(rightToLeft, instance);
 
   CharAttrs attributes = Missing(Enclosing(style), wanted);
+  if (GrayIsDue(style)) attributes.Set(kGrayAttributes);
   if ((attributes.empty() && !turns) || !HtmlExportTryTag(Tag::kSpan, TagForm::kStart, instance))
     return;
   WrapInsideTag(instance);
   if (turns) WriteDirection(rightToLeft, instance);
+  bool gray = false;
   if (!attributes.empty()) {
     // The class brings back what the style says, also where a span further out had changed that.
     HTMLSTYLE* const named =
@@ -189,14 +207,15 @@ void HtmlExportNonStyleSheetOn(HTMLINSTANCE& instance) {
       HtmlExportWriteStyleTag(named, Tag::kSpanClass, Rule::kCharacters, instance);
       attributes.Set((NotGivenBy(named->charFmt, wanted) & named->charFmt.stated) -
                      CharAttr::kRightToLeft);
-      if (named->charFmt.stated.Has(CharAttr::kColour) && wanted.IsOn(kGrayAttributes))
+      if (named->charFmt.stated.Has(CharAttr::kColour) && IsGray(style.characters))
         attributes.Set(kGrayAttributes);
     }
     const HTMLCHARFMT statement = Statement(attributes, instance);
     WriteStyleAttribute(Tag::kSpanStyle, nullptr, &statement, instance);
+    gray = statement.IsOn(kGrayAttributes) && style.cssAttributes.Has(kGrayAttributes);
   }
   EndStartTag(instance);
-  style.written.spans.push_back({wanted, rightToLeft});
+  style.written.spans.push_back({wanted, rightToLeft, gray});
 }
 
 void HtmlExportNonStyleSheetOff(Closing closing, HTMLINSTANCE& instance) {

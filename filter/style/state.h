@@ -69,6 +69,7 @@ struct HTMLFONTSTATE {
 struct StyleSpan {
   HTMLCHARFMT characters;  ///< All that holds inside it by style attributes.
   bool rightToLeft = false;
+  bool gray = false;  ///< It declares the gray colour, whatever `characters` says.
 };
 
 /// The inline markup that is open.

@@ -24,6 +24,9 @@ constexpr std::string_view kFixedLines[] = {
     "/* Forcing padding into the <p> tag prevents the collapse. */",
     "td p { padding-top: 1pt; padding-bottom: 1pt;}",
     "th p { padding-top: 1pt; padding-bottom: 1pt;}",
+    // An item's number takes the face that its own item names, and no other.
+    "li { --list-number-face: initial;}",
+    "li::marker { font-family: var(--list-number-face);}",
 };
 
 void WriteLine(Pieces pieces, HTMLINSTANCE& instance) {

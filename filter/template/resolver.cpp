@@ -53,15 +53,16 @@ const BIELEMENT* ElementStack::BISearchElemStack(Steps before) const {
 }
 
 uint32_t ElementStack::ResolveIndex(Steps before, Step index) const {
-  if (index == Step::kFirst) return 1;
+  if (index == Step::kFirst) return HtmlElementFirstMember(before, instance_);
   if (index == Step::kLast) return HtmlElementLastMember(before, instance_);
 
   const BIELEMENT* context = BISearchElemStack(before);
   const uint32_t current = context != nullptr ? NumberOf(context->steps[before.size()]) : 1;
   if (index == Step::kCurrent) return current;
   if (before.back() != Step::kGrids) {
-    if (index == Step::kPrevious) return current - 1;
-    if (index == Step::kNext) return current + 1;
+    if (index == Step::kPrevious || index == Step::kNext) {
+      return HtmlElementNeighbourMember(before, current, index, instance_);
+    }
   }
   const uint32_t section = SectionOf(context != nullptr ? context->steps : before);
   return HtmlElementGetNextGrid(section, current, index, instance_);

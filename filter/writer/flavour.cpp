@@ -44,6 +44,7 @@ constexpr FontRow kFontRows[] = {
     {Tag::kCssColour, FontFlag::kNoColours},
     {Tag::kFontFace, FontFlag::kNoFaces},
     {Tag::kCssFontFamily, FontFlag::kNoFaces},
+    {Tag::kCssNumberFace, FontFlag::kNoFaces},
     {Tag::kFont, {FontFlag::kNoSizes, FontFlag::kNoColours, FontFlag::kNoFaces}},
 };
 

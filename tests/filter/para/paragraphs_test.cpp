@@ -142,21 +142,29 @@ TEST_F(Lists, KeepTheLookOfANumberFromItsText) {
               HasSubstr(R"(<p><font color="#FF0000"><b>1</b></font>&nbsp;)"));
 }
 
-TEST_F(Lists, GiveTheirTextBackTheFaceThatTheNumberTakes) {
+TEST_F(Lists, GiveTheFaceOfTheirNumberToTheNumberAlone) {
   const ListLevel symbols[] = {{.characters = {.stated = CharAttr::kFace, .face = u"Symbol"}}};
   const uint32_t list = document_.AddList(symbols);
   const StyleId roman = document_.AddStyle(
       {.name = u"Roman", .characters = {.stated = CharAttr::kFace, .face = u"Times"}});
   document_.Paragraph({}, {list}).Text(u"a");
   document_.Paragraph(document_.AddFormat(HTMLPARAFMT{.styleId = roman}), {list}).Text(u"b");
-  // Without a class to give it, the text takes the browser's own face, as the page around it does.
+  // The text keeps whatever face the page and the classes give it.
   for (const uint32_t flavour : {23, 35}) {
-    EXPECT_THAT(AttributeValues(BodyMarkup(document_, flavour), "span", "style"),
-                ElementsAre(" font-family: initial;", " font-family: 'Times', 'Arial';"))
+    const std::string body = BodyMarkup(document_, flavour);
+    EXPECT_THAT(AttributeValues(body, "li", "style"),
+                testing::Each(EndsWith(" --list-number-face: 'Symbol', 'Arial';")))
         << flavour;
+    EXPECT_THAT(body, testing::Not(HasSubstr("font-family"))) << flavour;
   }
+  EXPECT_THAT(Convert(document_, {.options = {{Option::kFlavour, 23}}}).Ending(".css").at(0),
+              HasSubstr("li::marker { font-family: var(--list-number-face);}"));
   EXPECT_EQ(BodyMarkup(document_, 33),
             R"(<ol type="1"><li>a</li><li><font face="Times">b</font></li></ol>)");
+  // A number written as text has a span of its own for its face.
+  EXPECT_THAT(
+      AttributeValues(BodyMarkup(document_, 23, {{Option::kTextNumbers, 1}}), "span", "style"),
+      ElementsAre(" font-family: 'Symbol', 'Arial';", " font-family: 'Symbol', 'Arial';"));
 }
 
 }  // namespace

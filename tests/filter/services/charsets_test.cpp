@@ -55,10 +55,31 @@ TEST(ReplacementCharacter, IsTheAskedOneOnlyWhereTheOutputCanShowIt) {
     Charset output;
     char16_t replacement;
   } kCases[] = {
-      {'?', kIso8859_1, u'?'},    {0, kIso8859_1, u'*'},      {1, kUtf8, u'*'},
-      {0x7F, kUtf8, u'*'},        {0x85, kWindows1252, u'*'}, {0xD800, kUtf8, u'*'},
-      {0xFFFF, kUtf8, u'*'},      {0xE9, kIso8859_1, u'é'},   {0x100, kIso8859_1, u'*'},
+      {'?', kIso8859_1, u'?'},
+      {0, kIso8859_1, u'*'},
+      {1, kUtf8, u'*'},
+      {0x7F, kUtf8, u'*'},
+      {0x85, kIso8859_1, u'*'},
+      {0x85, kWindows1252, 0x85},
+      {0x81, kWindows1252, u'*'},
+      {0xD800, kUtf8, u'*'},
+      {0xFFFF, kUtf8, u'*'},
+      {0xE9, kIso8859_1, u'é'},
+      {0x100, kIso8859_1, u'*'},
       {0x2022, kUtf8, u'\u2022'},
+      // A double-byte output takes a lead byte and a trail byte, or one byte of its own.
+      {0x100, kShiftJis, u'*'},
+      {0xE9, kShiftJis, u'*'},
+      {0xE9, kEucJp, u'*'},
+      {0x8140, kShiftJis, 0x8140},
+      {0xB1, kShiftJis, 0xB1},
+      {0xB1, kGb2312, u'*'},
+      {0xA4A2, kEucJp, 0xA4A2},
+      {0xB0A1, kGb2312, 0xB0A1},
+      {0xA4A2, kIso2022Jp, u'*'},
+      {0x2422, kIso2022Jp, 0x2422},
+      {0x1B, kIso2022Jp, u'*'},
+      {'A', kIso2022Jp, u'A'},
   };
   for (const auto& [asked, output, replacement] : kCases) {
     OpenInstance open({.options = {{Option::kOutputCharset, Value(output)},

@@ -130,6 +130,33 @@ TEST(Spans, TurnGrayOffWithTheColourInEffect) {
   EXPECT_THAT(SheetOf(document), HasSubstr(".Carved{ color: #808080;}"));
 }
 
+TEST(Spans, KeepTextGrayWhereAClassGivesItAColour) {
+  using enum CharAttr;
+  DocumentBuilder document;
+  const StyleId blue =
+      document.AddStyle({.name = u"Blue",
+                         .kind = StyleKind::kCharacter,
+                         .characters = {.stated = kColour, .colour = Rgb(0, 0, 0xFF)}});
+  const StyleId carved =
+      document.AddStyle({.name = u"Carved", .characters = {.stated = kEngraved, .on = kEngraved}});
+  const auto inBlue = [&](CharAttrs stated, CharAttrs on) {
+    return document.AddFormat(HTMLCHARFMT{.stated = stated | kStyle, .on = on, .styleId = blue});
+  };
+  ParagraphIn(carved, document)
+      .Text(u"a")
+      .Text(u"b", inBlue({}, {}))
+      .Text(u"c", inBlue(kBold, kBold))
+      .Text(u"d", inBlue(kEngraved, {}));
+  ParagraphIn(blue, document).Text(u"e", On(kEmbossed, document));
+  const std::string byClass =
+      R"(<p class="Carved">a<span class="Blue--Char"><span class="Blue--Char" style=" color: #808080;">b)"
+      R"(<span class="Blue--Char" style=" font-weight: bold; color: #808080;">c</span></span>)"
+      R"(<span class="Blue--Char" style=" color: #0000FF;">d</span></span></p>)"
+      R"(<p class="Blue"><span class="Blue--Char" style=" color: #808080;">e</span></p>)";
+  EXPECT_EQ(BodyMarkup(document, 23), byClass);
+  EXPECT_EQ(BodyMarkup(document, 35), byClass);
+}
+
 TEST(Spans, ForDirectionsDoNotPileUp) {
   DocumentBuilder document;
   document.Paragraph(

@@ -90,26 +90,55 @@ TEST(Repeats, WalkTheirMembers) {
   });
 }
 
-TEST(Repeats, PassOverHiddenSlidesAndSoDoTheirCountAndLast) {
+host::Chunks SlidesHiddenAt(const std::vector<bool>& hidden) {
+  DocumentBuilder slides;
+  for (const bool skipped : hidden) {
+    slides.GraphicSection(SectionType::kPresentation, PictureOf(4, 3), skipped);
+  }
+  return slides.Finish();
+}
+
+TEST(Repeats, PassOverHiddenSlidesAndSoDoTheirNeighboursCountFirstAndLast) {
   const struct {
     std::vector<bool> hidden;
     const char* page;
   } kCases[] = {
-      {{true, false, true, false}, "2 4 |2|4"},
-      {{false, true, false, true}, "1 3 |2|3"},
-      {{false, false, true}, "1 2 |2|2"},
+      {{true, false, true, false}, "2(n4) 4(p2) |2|2|4"},
+      {{false, true, false, true}, "1(n3) 3(p1) |2|1|3"},
+      {{false, false, true}, "1(n2) 2(p1) |2|1|2"},
+      {{true, false, true}, "2() |1|2|2"},
   };
   for (const auto& [hidden, page] : kCases) {
-    DocumentBuilder slides;
-    for (const bool skipped : hidden) {
-      slides.GraphicSection(SectionType::kPresentation, PictureOf(4, 3), skipped);
+    EXPECT_EQ(Render("{## repeat element=slides}{## insert number=slides.current.value}("
+                     "{## if element=slides.previous.bodyorimage}"
+                     "p{## insert number=slides.previous.value}{## /if}"
+                     "{## if element=slides.next.bodyorimage}"
+                     "n{## insert number=slides.next.value}{## /if}) {## /repeat}"
+                     "|{## insert number=slides.count}|{## insert number=slides.first.value}"
+                     "|{## insert number=slides.last.value}",
+                     {}, SlidesHiddenAt(hidden))
+                  .root(),
+              page);
+  }
+}
+
+TEST(BuiltInTemplate, SeparatesTheSlidesItShows) {
+  const struct {
+    std::vector<bool> hidden;
+    size_t separators;
+  } kCases[] = {
+      {{false, true, false}, 1},
+      {{true, false, false, true}, 1},
+      {{false, false, true, true}, 1},
+  };
+  for (const auto& [hidden, separators] : kCases) {
+    const std::string page = Convert(SlidesHiddenAt(hidden), {}).root();
+    size_t count = 0;
+    for (size_t at = page.find("<hr"); at != std::string::npos; at = page.find("<hr", at + 1)) {
+      ++count;
     }
-    EXPECT_EQ(
-        Render("{## repeat element=slides}{## insert number=slides.current.value} {## /repeat}"
-               "|{## insert number=slides.count}|{## insert number=slides.last.value}",
-               {}, slides.Finish())
-            .root(),
-        page);
+    EXPECT_EQ(count, separators) << page;
+    EXPECT_THAT(page.substr(page.rfind("<img")), Not(HasSubstr("<hr"))) << page;
   }
 }
 
