@@ -130,18 +130,26 @@ class Preconverter {
         .firstPartCharacters = nearlyFull ? limit : Left(limit, tally_.characters),
         .laterPartCharacters = limit,
         .firstPartImageBytes = budget,
-        .laterPartImageBytes = budget};
+        .laterPartImageBytes = budget,
+        .mayBeginPiece = tally_.characters > 0 || tally_.imageBytes > 0};
     ConvertedInsert converted(instance_);
     RETURN_IF_FAILED(converted.Convert(insert, limits));
 
+    // An empty first part: the writer found that the insert begins with what must not end this
+    // piece, such as a heading.
     const std::span<const InsertPart> parts = converted.parts();
-    if (BreaksBefore(parts.front())) PlaceBreak();
+    const bool beginsPiece = parts.size() > 1 && IsEmpty(parts.front());
+    if (beginsPiece || BreaksBefore(parts.front())) PlaceBreak();
     for (size_t part = 0; part < parts.size(); ++part) {
-      if (part > 0) AppendBreak();
+      if (part > (beginsPiece ? 1 : 0)) AppendBreak();
       converted.AppendPart(list_, /*attractsLinks=*/true);
       Count(parts[part]);
     }
     return Status::kOk;
+  }
+
+  static bool IsEmpty(const InsertPart& part) {
+    return part.characters == 0 && part.imageBytes == 0;
   }
 
   /// Whether the first part of an insert would make the piece too large or too heavy.

@@ -1,7 +1,8 @@
 // Break locations, and cutting a buffered insert into parts at them.
 //
 // A cut is decided when content has been written, and falls at an earlier location. So no part is
-// empty, and a list or table is reopened only if more of it follows.
+// empty but a first one that lets its insert begin a new piece, a list or table is reopened only if
+// more of it follows, and a heading stays with the text behind it.
 #pragma once
 
 #include <algorithm>
