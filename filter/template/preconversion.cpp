@@ -148,10 +148,6 @@ class Preconverter {
     return Status::kOk;
   }
 
-  static bool IsEmpty(const InsertPart& part) {
-    return part.characters == 0 && part.imageBytes == 0;
-  }
-
   /// Whether the first part of an insert would make the piece too large or too heavy.
   bool BreaksBefore(const InsertPart& first) const {
     const uint64_t limit = instance_.options.pieceCharacters;
@@ -184,6 +180,10 @@ class Preconverter {
     list_.push_back(output::Break{});
     tally_ = {};
     emptyUnit_.reset();
+  }
+
+  static bool IsEmpty(const InsertPart& part) {
+    return part.characters == 0 && part.imageBytes == 0;
   }
 
   /// A limit that is used up leaves 1, since 0 would mean no limit.
