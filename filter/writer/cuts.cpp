@@ -207,12 +207,17 @@ void HtmlExportImageDeckBreak(uint64_t bytes, HTMLINSTANCE& instance) {
   insert.Break(kBeforeImage) = moved != nullptr ? *moved : chosen;
 }
 
+void NoteHeadingEnd(HTMLINSTANCE& instance) {
+  INSERTSTATE& insert = instance.writer.insert;
+  insert.headingEnd = insert.progress.contents;
+}
+
 void NoteEndTag(Tag tag, HTMLINSTANCE& instance) {
   using enum BreakKind;
   WriterState& writer = instance.writer;
   if (!MayBeCut(writer.insert) || tag == Tag::kComment) return;
 
-  if (IsHeading(tag)) writer.insert.headingEnd = writer.insert.progress.contents;
+  if (IsHeading(tag)) NoteHeadingEnd(instance);
   // A cut just before an end tag would open the next part with an empty element.
   for (BreakKind kind : {kPageBreak, kWord, kCharacter, kAfterImage, kBeforeImage}) {
     const BREAKLOC& location = writer.insert.Break(kind);

@@ -40,6 +40,8 @@ void RecordBreakBeforeHeading(HTMLINSTANCE& instance);
 void RecordPageBreak(HTMLINSTANCE& instance);
 /// An image of `bytes` is about to be written: if the part cannot hold it, chooses where to cut.
 void HtmlExportImageDeckBreak(uint64_t bytes, HTMLINSTANCE& instance);
+/// A heading has just ended, shown as one or not.
+void NoteHeadingEnd(HTMLINSTANCE& instance);
 /// The end tag of `tag` has just been written.
 void NoteEndTag(Tag tag, HTMLINSTANCE& instance);
 

@@ -87,6 +87,16 @@ TEST(Cuts, LeaveAHeadingWithItsText) {
        },
        1,
        {"bbbb", "hhbbbb"}},
+      {"a list item that is a heading goes with the items behind it",
+       [](DocumentBuilder& d) {
+         const host::ParaFormat heading =
+             d.AddFormat(HTMLPARAFMT{.styleId = d.AddStyle({.name = u"Item", .headingLevel = 2})});
+         const uint32_t list = d.AddList(std::vector<host::ListLevel>(1));
+         d.Paragraph({}, {list}).Text(u"bbbb").Paragraph(heading, {list}).Text(u"hh");
+         d.Paragraph({}, {list}).Text(u"cccc");
+       },
+       1,
+       {"bbbb", "hhcccc"}},
       {"as does a heading in the last row of a table",
        [&](DocumentBuilder& d) {
          table(d, {false, true});
