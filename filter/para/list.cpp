@@ -138,6 +138,7 @@ void HtmlExportLiEnd(HTMLINSTANCE& instance) {
   const std::optional<uint32_t> depth = std::exchange(instance.para.list.itemDepth, std::nullopt);
   if (!depth) return;
   CloseElementsTo(*depth, instance);
+  if (std::exchange(instance.para.list.itemIsHeading, false)) NoteHeadingEnd(instance);
   if (!instance.options.textNumbers) RecordBreak(BreakKind::kListItem, instance);
 }
 

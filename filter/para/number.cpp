@@ -14,6 +14,7 @@
 #include "filter/table/cell.h"
 #include "filter/writer/comment.h"
 #include "filter/writer/content.h"
+#include "filter/writer/cuts.h"
 #include "filter/writer/escapes.h"
 #include "filter/writer/lines.h"
 #include "filter/writer/pending.h"
@@ -51,6 +52,7 @@ HTMLPARAFMT ItemFormatting(const HTMLINSTANCE& instance) {
 }
 
 void WriteListItem(HTMLINSTANCE& instance) {
+  if (instance.para.headingLevel != 0) RecordBreakBeforeHeading(instance);
   if (!HtmlExportTryTag(Tag::kListItem, TagForm::kStart, instance)) return;
   const PendingNumber& number = instance.para.number;
   HTMLLISTLEVEL& level = instance.para.list.levels[number.level];
@@ -133,6 +135,7 @@ void HtmlExportOutputNumber(HTMLINSTANCE& instance) {
   }
 
   para.list.itemDepth = OpenDepth(instance);
+  para.list.itemIsHeading = para.headingLevel != 0;
   std::swap(instance.style.characters, para.number.formatting);
   instance.options.textNumbers ? WriteTextNumber(instance) : WriteListItem(instance);
   std::swap(instance.style.characters, para.number.formatting);

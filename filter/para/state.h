@@ -45,6 +45,7 @@ struct HTMLLISTSTATE {
   uint32_t openLevel = 0;
   std::array<HTMLLISTLEVEL, kLoneListLevel + 1> levels{};
   std::optional<uint32_t> itemDepth;
+  bool itemIsHeading = false;  ///< Whether or not the flavour lets it show as one.
   std::optional<uint32_t> nestingDepth;
   MarginLevels margins;
 };

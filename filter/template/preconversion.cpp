@@ -130,14 +130,18 @@ class Preconverter {
         .firstPartCharacters = nearlyFull ? limit : Left(limit, tally_.characters),
         .laterPartCharacters = limit,
         .firstPartImageBytes = budget,
-        .laterPartImageBytes = budget};
+        .laterPartImageBytes = budget,
+        .mayBeginPiece = tally_.characters > 0 || tally_.imageBytes > 0};
     ConvertedInsert converted(instance_);
     RETURN_IF_FAILED(converted.Convert(insert, limits));
 
+    // An empty first part: the writer found that the insert begins with what must not end this
+    // piece, such as a heading.
     const std::span<const InsertPart> parts = converted.parts();
-    if (BreaksBefore(parts.front())) PlaceBreak();
+    const bool beginsPiece = parts.size() > 1 && IsEmpty(parts.front());
+    if (beginsPiece || BreaksBefore(parts.front())) PlaceBreak();
     for (size_t part = 0; part < parts.size(); ++part) {
-      if (part > 0) AppendBreak();
+      if (part > (beginsPiece ? 1 : 0)) AppendBreak();
       converted.AppendPart(list_, /*attractsLinks=*/true);
       Count(parts[part]);
     }
@@ -176,6 +180,10 @@ class Preconverter {
     list_.push_back(output::Break{});
     tally_ = {};
     emptyUnit_.reset();
+  }
+
+  static bool IsEmpty(const InsertPart& part) {
+    return part.characters == 0 && part.imageBytes == 0;
   }
 
   /// A limit that is used up leaves 1, since 0 would mean no limit.

@@ -20,6 +20,23 @@ bool IsUsable(const BREAKLOC& location, const INSERTSTATE& insert) {
   return location.progress.contents > insert.partStart.contents;
 }
 
+/// Whether a cut at `location` would leave the current part some content, or leave the first part
+/// empty where the insert may begin a new piece.
+bool MayEndPart(const BREAKLOC& location, const INSERTSTATE& insert) {
+  return IsUsable(location, insert) ||
+         (insert.limits.mayBeginPiece && insert.results.parts.empty() &&
+          location.progress.contents == 0);
+}
+
+/// A heading goes with its text: a cut that would end a part with one falls before it instead.
+/// Where that would leave the part nothing, there is no cut yet, so the heading takes the block
+/// behind it along. A cut elsewhere stays as it is.
+const BREAKLOC* KeepHeadingWithText(const BREAKLOC* cut, const INSERTSTATE& insert) {
+  if (cut == nullptr || !cut->afterHeading) return cut;
+  const BREAKLOC& before = insert.Break(BreakKind::kBeforeHeading);
+  return MayEndPart(before, insert) && !before.afterHeading ? &before : nullptr;
+}
+
 bool FillsEnough(const BREAKLOC& location, const INSERTSTATE& insert) {
   if (!IsUsable(location, insert)) return false;
   const uint64_t bytes = location.progress.bytes - insert.partStart.bytes;
@@ -54,7 +71,7 @@ const BREAKLOC* ChooseCut(const HTMLINSTANCE& instance) {
   const BREAKLOC* cut = FirstBreak({kTableRow, kListItem}, insert, IsUsable);
   if (cut == nullptr) cut = FirstBreak({kBeforeHeading, kNothingOpen}, insert, FillsEnough);
   if (cut == nullptr && fullOfBytes) cut = FirstBreak({kWord, kCharacter}, insert, IsUsable);
-  return cut;
+  return KeepHeadingWithText(cut, insert);
 }
 
 /// The markup that goes into a cut: end tags for one part, and start tags for the next.
@@ -130,6 +147,7 @@ void RecordBreak(BreakKind kind, HTMLINSTANCE& instance, const Progress& unwritt
   location.progress.bytes += unwritten.bytes;
   location.progress.characters += unwritten.characters;
   location.progress.contents += unwritten.contents;
+  location.afterHeading = writer.insert.headingEnd == location.progress.contents;
 }
 
 void ForgetBreak(BreakKind kind, HTMLINSTANCE& instance) {
@@ -137,9 +155,16 @@ void ForgetBreak(BreakKind kind, HTMLINSTANCE& instance) {
 }
 
 void RecordBreakBeforeHeading(HTMLINSTANCE& instance) {
+  using enum BreakKind;
   INSERTSTATE& insert = instance.writer.insert;
-  if (instance.writer.headingClosed) return;
-  insert.Break(BreakKind::kBeforeHeading) = insert.Break(BreakKind::kNothingOpen);
+  // Headings with nothing between them go together.
+  if (insert.headingEnd == insert.progress.contents) return;
+  // In a list or a table, the last item or row that ended.
+  const BREAKLOC* latest = &insert.Break(kNothingOpen);
+  for (BreakKind kind : {kTableRow, kListItem}) {
+    if (insert.Break(kind).progress.bytes > latest->progress.bytes) latest = &insert.Break(kind);
+  }
+  insert.Break(kBeforeHeading) = *latest;
 }
 
 void RecordPageBreak(HTMLINSTANCE& instance) {
@@ -177,7 +202,14 @@ void HtmlExportImageDeckBreak(uint64_t bytes, HTMLINSTANCE& instance) {
     return RecordBreak(kBeforeImage, instance);
   }
   if (cut == nullptr) cut = FirstBreak({kWord, kNothingOpen}, insert, followsLastImage);
-  insert.Break(kBeforeImage) = cut != nullptr ? *cut : insert.Break(kAfterImage);
+  const BREAKLOC& chosen = cut != nullptr ? *cut : insert.Break(kAfterImage);
+  const BREAKLOC* moved = KeepHeadingWithText(&chosen, insert);
+  insert.Break(kBeforeImage) = moved != nullptr ? *moved : chosen;
+}
+
+void NoteHeadingEnd(HTMLINSTANCE& instance) {
+  INSERTSTATE& insert = instance.writer.insert;
+  insert.headingEnd = insert.progress.contents;
 }
 
 void NoteEndTag(Tag tag, HTMLINSTANCE& instance) {
@@ -185,6 +217,7 @@ void NoteEndTag(Tag tag, HTMLINSTANCE& instance) {
   WriterState& writer = instance.writer;
   if (!MayBeCut(writer.insert) || tag == Tag::kComment) return;
 
+  if (IsHeading(tag)) NoteHeadingEnd(instance);
   // A cut just before an end tag would open the next part with an empty element.
   for (BreakKind kind : {kPageBreak, kWord, kCharacter, kAfterImage, kBeforeImage}) {
     const BREAKLOC& location = writer.insert.Break(kind);
@@ -193,10 +226,7 @@ void NoteEndTag(Tag tag, HTMLINSTANCE& instance) {
       RecordBreak(kind, instance);
     }
   }
-  if (writer.log.state() == kEmptyLog && tag != Tag::kAnchor) {
-    writer.headingClosed = IsHeading(tag);
-    RecordBreak(kNothingOpen, instance);
-  }
+  if (writer.log.state() == kEmptyLog && tag != Tag::kAnchor) RecordBreak(kNothingOpen, instance);
 }
 
 void LeaveGap(ReferenceForm form, ReferenceId id, HTMLINSTANCE& instance) {

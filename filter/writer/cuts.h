@@ -1,7 +1,8 @@
 // Break locations, and cutting a buffered insert into parts at them.
 //
 // A cut is decided when content has been written, and falls at an earlier location. So no part is
-// empty, and a list or table is reopened only if more of it follows.
+// empty but a first one that lets its insert begin a new piece, a list or table is reopened only if
+// more of it follows, and a heading stays with the text behind it.
 #pragma once
 
 #include <algorithm>
@@ -39,6 +40,8 @@ void RecordBreakBeforeHeading(HTMLINSTANCE& instance);
 void RecordPageBreak(HTMLINSTANCE& instance);
 /// An image of `bytes` is about to be written: if the part cannot hold it, chooses where to cut.
 void HtmlExportImageDeckBreak(uint64_t bytes, HTMLINSTANCE& instance);
+/// A heading has just ended, shown as one or not.
+void NoteHeadingEnd(HTMLINSTANCE& instance);
 /// The end tag of `tag` has just been written.
 void NoteEndTag(Tag tag, HTMLINSTANCE& instance);
 

@@ -17,6 +17,9 @@ struct InsertLimits {
   uint32_t firstPartBytes = 0, laterPartBytes = 0;
   uint32_t firstPartCharacters = 0, laterPartCharacters = 0;
   uint32_t firstPartImageBytes = 0, laterPartImageBytes = 0;
+  /// The insert follows content of its piece, so its first part may be empty: a cut at its start
+  /// begins a new piece with it.
+  bool mayBeginPiece = false;
   uint32_t truncate = 0;
   bool grid = false;
   uint32_t gridGraphics = 0;

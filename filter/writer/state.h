@@ -29,6 +29,7 @@ struct Progress {
 struct BREAKLOC {
   Progress progress;
   TagLogState log = kEmptyLog;
+  bool afterHeading = false;  ///< A heading ends here, or only markup lies since it ended.
 };
 
 enum class BreakKind {
@@ -56,6 +57,8 @@ struct INSERTSTATE {
   /// Where the stretch began that the hard limit applies to: the insert, or a grid's open cell.
   std::optional<uint64_t> limitedFrom;
   bool truncated = false;
+  /// The count of contents where the last heading ended.
+  std::optional<uint64_t> headingEnd;
 
   uint32_t gridGraphicsWritten = 0;
   uint32_t imageSizeLimit = 0;  ///< For the next image, in bytes; 0 for none.
@@ -130,7 +133,6 @@ struct WriterState {
   InsertFlags insertFlags;
   INSERTSTATE insert{memory};
   TagLog log{memory};
-  bool headingClosed = false;  ///< The last block at the top was a heading.
 
   uint32_t contextDepth = 0;
   ContextState context;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
+#include <regex>
 
 #include "framework/charset.h"
 #include "tests/filter/template/documents.h"
@@ -118,6 +120,52 @@ TEST(Splitting, APieceHoldsItsSizeAndAtMostTheParagraphThatCannotBeCut) {
       const auto characters =
           std::ranges::count_if(visible, [](char c) { return c != '\n' && c != '\r'; });
       EXPECT_LE(characters, kLimit + std::size(kFiveWords) + 8) << what;
+    }
+  }
+}
+
+/// Headings of every level and of 3 to 8 words, each with 1 to 3 paragraphs of 5 to 60 words.
+host::Chunks Outline(int headings) {
+  constexpr const char16_t* kWords[] = {u"tide", u"harbour", u"a", u"lantern", u"rock", u"gull"};
+  std::mt19937 random(23);
+  const auto words = [&](uint32_t least, uint32_t most) {
+    std::u16string text = u"word";
+    for (uint32_t count = least + random() % (most - least + 1); count > 1; --count)
+      text = text + u" " + kWords[random() % std::size(kWords)];
+    return text;
+  };
+  DocumentBuilder document;
+  for (int heading = 0; heading < headings; ++heading) {
+    document.Heading(1 + random() % 6, words(3, 8));
+    for (uint32_t paragraph = random() % 3; paragraph <= 2; ++paragraph)
+      document.Paragraph(words(5, 60));
+  }
+  return document.Finish();
+}
+
+TEST(Splitting, NoPieceEndsWithAHeading) {
+  const std::string body = "{## insert element=headings.current.body}";
+  const struct {
+    const char* what;
+    std::optional<std::string> text;
+  } kCases[] = {
+      {"the built-in template", std::nullopt},
+      {"a repeat of inserts", Unit("", "{## repeat element=headings}" + body + "{## /repeat}", "")},
+      {"a repeat of nested units",
+       Unit("", "{## repeat element=headings}{## unit}" + body + "{## /unit}{## /repeat}", "")},
+  };
+  static const std::regex kLastBlock("[\\s\\S]*</(h[1-6]|p)>");
+  const host::Chunks document = Outline(80);
+  for (const auto& [what, text] : kCases) {
+    for (const uint32_t limit : {300U, 500U, 1000U}) {
+      const Output output =
+          text ? Render(*text, Split(limit), document) : Convert(document, Split(limit));
+      ExpectSound(output);
+      for (const std::string& piece : output.Ending(".htm")) {
+        std::smatch last;
+        ASSERT_TRUE(std::regex_search(piece, last, kLastBlock)) << piece;
+        EXPECT_EQ(last.str(1), "p") << what << " at " << limit << ": " << piece;
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 #include <regex>
 
@@ -42,11 +43,75 @@ TEST(Cuts, AtAPageBreakCloseAndReopenAllThatIsOpen) {
 }
 
 TEST(Cuts, LeaveAHeadingWithItsText) {
-  DocumentBuilder document;
-  document.Paragraph(u"aaaaaa").Heading(1, u"H").Heading(2, u"I").Paragraph(u"bbbbbb");
-  const std::vector<std::string> pieces = Pieces(document, 10);
-  ASSERT_THAT(pieces, SizeIs(2));
-  EXPECT_EQ(VisibleText(pieces[1]), "HIbbbbbb");
+  const auto table = [](DocumentBuilder& document, std::initializer_list<bool> headings) {
+    document.BeginTable();
+    for (bool heading : headings) {
+      document.Row().Cell();
+      heading ? document.Heading(2, u"hh") : document.Paragraph(u"bbbb");
+    }
+    document.EndTable();
+  };
+  const struct {
+    const char* what;
+    std::function<void(DocumentBuilder&)> write;
+    uint32_t limit;
+    std::vector<std::string> pieces;
+  } kCases[] = {
+      {"headings that follow each other go together",
+       [](DocumentBuilder& d) {
+         d.Paragraph(u"aaaaaa").Heading(1, u"H").Heading(2, u"I").Paragraph(u"bbbbbb");
+       },
+       10,
+       {"aaaaaa", "HIbbbbbb"}},
+      {"before a heading, however little the piece holds",
+       [](DocumentBuilder& d) {
+         d.Paragraph(u"aaa").Heading(1, u"hhhhhh").Paragraph(u"bbbbbbbbbbbbbbbbbbbb");
+       },
+       20,
+       {"aaa", "hhhhhhbbbbbbbbbbbbbbbbbbbb"}},
+      {"a heading that begins the piece takes the block behind it",
+       [](DocumentBuilder& d) {
+         d.Heading(1, u"hhhhhh").Paragraph(u"bbbbbbbbbbbbbbbbbbbb").Paragraph(u"cc");
+       },
+       10,
+       {"hhhhhhbbbbbbbbbbbbbbbbbbbb", "cc"}},
+      {"an empty paragraph is nothing between headings",
+       [](DocumentBuilder& d) {
+         d.Paragraph(u"aaaa").Heading(1, u"H").Paragraph().Heading(2, u"I").Paragraph(u"bbbb");
+       },
+       5,
+       {"aaaa", "HIbbbb"}},
+      {"a row that ends with a heading goes with the next",
+       [&](DocumentBuilder& d) {
+         table(d, {false, true, false});
+       },
+       1,
+       {"bbbb", "hhbbbb"}},
+      {"a list item that is a heading goes with the items behind it",
+       [](DocumentBuilder& d) {
+         const host::ParaFormat heading =
+             d.AddFormat(HTMLPARAFMT{.styleId = d.AddStyle({.name = u"Item", .headingLevel = 2})});
+         const uint32_t list = d.AddList(std::vector<host::ListLevel>(1));
+         d.Paragraph({}, {list}).Text(u"bbbb").Paragraph(heading, {list}).Text(u"hh");
+         d.Paragraph({}, {list}).Text(u"cccc");
+       },
+       1,
+       {"bbbb", "hhcccc"}},
+      {"as does a heading in the last row of a table",
+       [&](DocumentBuilder& d) {
+         table(d, {false, true});
+         d.Paragraph(u"cccc");
+       },
+       1,
+       {"bbbb", "hhcccc"}},
+  };
+  for (const auto& [what, write, limit, pieces] : kCases) {
+    DocumentBuilder document;
+    write(document);
+    std::vector<std::string> texts;
+    for (const std::string& piece : Pieces(document, limit)) texts.push_back(VisibleText(piece));
+    EXPECT_EQ(texts, pieces) << what;
+  }
 }
 
 TEST(Cuts, InAListGoOnWithTheRightNumber) {
