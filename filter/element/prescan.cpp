@@ -69,9 +69,8 @@ Status ScanSections(HTMLINSTANCE& instance) {
 /// A split export holds its pages until they are all converted, so one whose pages could not be
 /// held is refused before the work.
 Status CheckHeldPages(const HTMLINSTANCE& instance) {
-  const auto& loaded = instance.templates.loaded;
   const bool splits = instance.options.pieceCharacters != 0 &&
-                      std::ranges::any_of(loaded, [](const Template& t) { return t.hasUnit; });
+                      std::ranges::any_of(instance.templates.loaded, &Template::hasUnit);
   const uint64_t bytes =
       instance.elements.leastPageCharacters * BytesPerAsciiCharacter(instance.charset.encoding);
   return splits && bytes > kMaxContainerBytes ? Status::kTooLarge : Status::kOk;

@@ -70,7 +70,7 @@ void TagLog::Forget(std::span<TagLogState* const> kept) {
     if (renumbered[state] == kEmptyLog) continue;
     TAGSTACKENTRY entry = entries_[state];
     // The start tag that is being captured ends where the text does.
-    const size_t captured = (capturing_ && state == top_ ? text_.size() : entry.textEnd);
+    const size_t captured = capturing_ && state == top_ ? text_.size() : entry.textEnd;
     std::copy(text_.begin() + entry.textBegin, text_.begin() + captured, text_.begin() + textSize);
     entry.below = renumbered[entry.below];
     entry.textEnd = textSize + (entry.textEnd - entry.textBegin);

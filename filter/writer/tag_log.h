@@ -42,7 +42,8 @@ class TagLog {
   /// those states. Takes time in proportion to the log.
   void Forget(std::span<TagLogState* const> kept);
 
-  /// Empties the log. With `keepPast`, earlier states and the bytes of start tags stay readable.
+  /// Empties the log. With `keepPast`, earlier states and the bytes of their start tags stay
+  /// readable, until a `Forget` that is not given them.
   void Reset(bool keepPast);
 
   TagLogState state() const { return top_; }
