@@ -31,6 +31,7 @@ class Cost(NamedTuple):
     ms: float
     mib: float
     files_ms: float  # What it takes to do nothing but write the same files.
+    pages_mib: float  # What the pages written take.
 
 
 def milliseconds(action):
@@ -49,7 +50,8 @@ def run(command):
                 cwd=folder, stdout=output, check=True))
         copies = {f"{path}.copy": path.read_bytes() for path in folder.glob("*.htm")}
         files_ms = milliseconds(lambda: [Path(path).write_bytes(copies[path]) for path in copies])
-        return Cost(ms, int((folder / "peak").read_text()) / 1024, files_ms)
+        pages_mib = sum(map(len, copies.values())) / 2**20
+        return Cost(ms, int((folder / "peak").read_text()) / 1024, files_ms, pages_mib)
 
 
 def best(*commands):
@@ -109,14 +111,27 @@ REPEATED_ROWS, LEDGER_CELLS = 1_048_553, 5_000 * documents.SHEET_COLUMNS
 REPEATED_TARGET = 1.5
 
 
-def repeated_sheet_cost(programs, folder, ledger):
+def repeated_sheet_cost(programs, source, ledger):
     """Gives the cost per cell of the repeated sheet and of the ledger, in nanoseconds."""
-    source = documents.repeated_sheet(folder / "repeated", REPEATED_ROWS)
     cells = REPEATED_ROWS * len(documents.REPEATED_WORDS)
     repeated, sheet = best(*([programs / "pagewright", path, "-o", "out.htm"]
                              for path in (source, ledger)))
     yield ("repeated sheet / sheet, per cell", repeated.ms * 1e6 / cells,
            sheet.ms * 1e6 / LEDGER_CELLS, "ns", REPEATED_TARGET)
+
+
+# Split, the sheet holds its pages until it writes them, and little more: its peak is at most that
+# of the whole export and this many times the pages, and all of it stays under the process's bound.
+SPLIT_PAGES_TARGET, PROCESS_MIB = 1.25, 1024
+
+
+def repeated_split_cost(programs, source):
+    """Gives the peak of the split repeated sheet, and what it adds to the whole export's."""
+    whole, split = best(*([programs / "pagewright", source, "-o", "out.htm", *options]
+                          for options in ((), SPLIT)))
+    yield "split repeated sheet, peak", split.mib, PROCESS_MIB, "MiB", 1
+    yield ("split repeated sheet, added / pages", split.mib - whole.mib, split.pages_mib,
+           "MiB", SPLIT_PAGES_TARGET)
 
 
 def main():
@@ -125,8 +140,10 @@ def main():
         sources = write_documents(Path(folder))
         programs = Path(sys.argv[1]).resolve()
         print(f"{'':36}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
+        repeated = documents.repeated_sheet(Path(folder) / "repeated", REPEATED_ROWS)
         figures = chain(comparisons(programs, sources),
-                        repeated_sheet_cost(programs, Path(folder), sources["sheet"][0]),
+                        repeated_sheet_cost(programs, repeated, sources["sheet"][0]),
+                        repeated_split_cost(programs, repeated),
                         photograph_comparisons(programs, Path(folder)))
         for label, figure, base, unit, target in figures:
             met = figure <= target * base

@@ -8,7 +8,9 @@
 #include "filter/element/section_scan.h"
 #include "filter/instance.h"
 #include "filter/services/files.h"
+#include "filter/services/tracker.h"
 #include "filter/table/table.h"
+#include "filter/writer/output.h"
 #include "framework/access.h"
 
 namespace pagewright {
@@ -64,6 +66,16 @@ Status ScanSections(HTMLINSTANCE& instance) {
   return instance.elements.description.sections.empty() ? Status::kNothingThere : instance.failure;
 }
 
+/// A split export holds its pages until they are all converted, so one whose pages could not be
+/// held is refused before the work.
+Status CheckHeldPages(const HTMLINSTANCE& instance) {
+  const bool splits = instance.options.pieceCharacters != 0 &&
+                      std::ranges::any_of(instance.templates.loaded, &Template::hasUnit);
+  const uint64_t bytes =
+      instance.elements.leastPageCharacters * BytesPerAsciiCharacter(instance.charset.encoding);
+  return splits && bytes > kMaxContainerBytes ? Status::kTooLarge : Status::kOk;
+}
+
 }  // namespace
 
 Status HtmlPreviewHandleDocument(HTMLINSTANCE& instance) {
@@ -75,6 +87,7 @@ Status HtmlPreviewHandleDocument(HTMLINSTANCE& instance) {
   }
 
   RETURN_IF_FAILED(ScanSections(instance));
+  RETURN_IF_FAILED(CheckHeldPages(instance));
 
   if (description.sections.back().type != SectionType::kWordProcessor) {
     instance.flavour.Disable(Feature::kTabScript);

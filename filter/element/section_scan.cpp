@@ -277,6 +277,7 @@ class Scanner {
   // Content.
 
   void Text(const CHUNKITEM& text) {
+    elements_.leastPageCharacters += text.b;
     if (measure_) measure_->AddText(text.b, now_);
   }
 
@@ -357,6 +358,13 @@ class Scanner {
   std::optional<FrameMeasure> measure_;
 };
 
+/// A place of a grid is a cell, or a paragraph where there are no tables, empty or not.
+uint64_t LeastPlaceCharacters(const HTMLINSTANCE& instance) {
+  constexpr size_t kBrackets = 4;
+  const TAGENTRY& row = RowOf(instance.Allows(Tag::kTable) ? Tag::kCell : Tag::kParagraph);
+  return row.opening.size() + row.closing.size() + kBrackets;
+}
+
 }  // namespace
 
 Status HtmlPreviewHandleSection(uint32_t source, const SECTIONINFO& info, Inventory& inventory,
@@ -371,7 +379,10 @@ Status HtmlPreviewHandleSection(uint32_t source, const SECTIONINFO& info, Invent
   if (isArchive && description.sections.empty()) {
     return inventory.AddSection(source, info.items, info.type, false);
   }
-  return IsGridSection(info.type) ? section.sheet.Record(description) : Status::kOk;
+  if (!IsGridSection(info.type)) return Status::kOk;
+  RETURN_IF_FAILED(section.sheet.Record(description));
+  instance.elements.leastPageCharacters += section.sheet.Places() * LeastPlaceCharacters(instance);
+  return Status::kOk;
 }
 
 }  // namespace pagewright

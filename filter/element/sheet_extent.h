@@ -46,15 +46,24 @@ class SheetExtent {
 
   /// A last row that is not complete counts, too.
   Status Record(EXDTDOCUMENT& description) const {
-    const uint64_t cellRows = columns_ == 0 ? 0 : (cells_ + columns_ - 1) / columns_;
-    const uint64_t rows = std::max<uint64_t>(cellRows, frameRows_);
-    const uint32_t columns = std::max(columns_, frameColumns_);
+    const uint64_t rows = Rows();
+    const uint32_t columns = Columns();
     if (rows > kMaxSheetExtent || columns > kMaxSheetExtent) return Status::kTooLarge;
     if (rows != 0) EXDTAddSpreadSheetDimension(description, rows, columns);
     return Status::kOk;
   }
 
+  /// The places that the pages show, each of them written whether it holds anything or not.
+  /// Within the extents that `Record` admits.
+  uint64_t Places() const { return Rows() * Columns(); }
+
  private:
+  uint64_t Rows() const {
+    const uint64_t cellRows = columns_ == 0 ? 0 : (cells_ + columns_ - 1) / columns_;
+    return std::max<uint64_t>(cellRows, frameRows_);
+  }
+  uint32_t Columns() const { return std::max(columns_, frameColumns_); }
+
   uint32_t columns_ = 0;
   uint64_t cells_ = 0;
   uint32_t frameRows_ = 0, frameColumns_ = 0;

@@ -69,6 +69,9 @@ struct ElementState {
   bool tabsFound = false;
   int32_t smallestLeftMargin = 0, smallestRightMargin = 0;
   HeadingSource headingSource = HeadingSource::kNone;
+  /// The least that the pages take, in characters: those of the text, and the markup of each place
+  /// of a grid.
+  uint64_t leastPageCharacters = 0;
 
   Index<ReferenceId> notes{&arena}, bookmarks{&arena};  ///< By change id.
   std::pmr::unordered_map<WideString, ReferenceId, WithoutCase, WithoutCase> bookmarkNames{&arena};

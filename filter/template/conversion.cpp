@@ -43,21 +43,24 @@ Status BIPassElement(const output::Insert& insert, InsertLimits limits, HTMLINST
 }
 
 ConvertedInsert::ConvertedInsert(HTMLINSTANCE& instance)
-    : instance_(instance), results_{&instance.memory} {}
+    : instance_(instance), results_{&instance.memory}, kept_(&instance.memory) {}
 
 Status ConvertedInsert::Convert(const output::Insert& insert, InsertLimits limits) {
   limits.buffered = true;
   RETURN_IF_FAILED(BIPassElement(insert, limits, instance_));
   results_ = HtmlExportGetInsertResults(instance_);
   TemplateState& state = instance_.templates;
-  RETURN_IF_FAILED(state.convertedBytes.Spend(results_.bytes.size()));
-  RETURN_IF_FAILED(state.steps.Spend(results_.gaps.size()));
-  bytes_ = state.store.Keep(results_.bytes);
-  return Status::kOk;
+  for (InsertPart& part : results_.parts) {
+    RETURN_IF_FAILED(state.convertedBytes.Spend(part.bytes.size()));
+    kept_.push_back(state.store.Keep(std::move(part.bytes)));
+  }
+  return state.steps.Spend(results_.gaps.size());
 }
 
 void ConvertedInsert::AppendPart(output::List& list, bool attractsLinks) {
-  const size_t end = offset_ + results_.parts[nextPart_++].length;
+  partStart_ = offset_;
+  part_ = kept_[nextPart_++];
+  const size_t end = offset_ + part_.size();
   for (; nextGap_ < results_.gaps.size() && results_.gaps[nextGap_].offset < end; ++nextGap_) {
     const InsertGap& gap = results_.gaps[nextGap_];
     AppendBytesUpTo(gap.offset, list);
@@ -71,7 +74,9 @@ void ConvertedInsert::AppendPart(output::List& list, bool attractsLinks) {
 }
 
 void ConvertedInsert::AppendBytesUpTo(size_t end, output::List& list) {
-  if (end > offset_) list.push_back(output::Converted{bytes_.substr(offset_, end - offset_)});
+  if (end > offset_) {
+    list.push_back(output::Converted{part_.substr(offset_ - partStart_, end - offset_)});
+  }
   offset_ = end;
 }
 

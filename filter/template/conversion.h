@@ -29,7 +29,9 @@ class ConvertedInsert {
 
   HTMLINSTANCE& instance_;
   InsertResults results_;
-  std::string_view bytes_;
+  std::pmr::vector<std::string_view> kept_;  ///< The bytes of each part, held by the store.
+  std::string_view part_;                    ///< The last one appended...
+  size_t partStart_ = 0;                     ///< ...which begins so far into the insert.
   size_t offset_ = 0, nextPart_ = 0, nextGap_ = 0;
 };
 

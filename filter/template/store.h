@@ -1,11 +1,13 @@
 // Holds the texts, paths and converted content that instructions view, until the export closes.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <memory_resource>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "filter/common.h"
 
@@ -13,7 +15,7 @@ namespace pagewright {
 
 class TemplateStore {
  public:
-  explicit TemplateStore(Memory* memory) : arena_(memory) {}
+  explicit TemplateStore(Memory* memory) : arena_(memory), blocks_(memory) {}
 
   template <typename Item>
   std::span<const Item> Keep(std::span<const Item> items) {
@@ -27,9 +29,18 @@ class TemplateStore {
     return {Keep<char16_t>(text).data(), text.size()};
   }
   std::string_view Keep(std::string_view bytes) { return {Keep<char>(bytes).data(), bytes.size()}; }
+  /// Takes a large block over as it is, so that converted content is held once and without room
+  /// to spare, and copies a small one.
+  std::string_view Keep(ByteString&& bytes) {
+    if (bytes.size() < kLargeBlock) return Keep(std::string_view(bytes));
+    return blocks_.emplace_back(std::move(bytes));
+  }
 
  private:
+  static constexpr size_t kLargeBlock = 4096;
+
   std::pmr::monotonic_buffer_resource arena_;
+  std::pmr::deque<ByteString> blocks_;  ///< A deque leaves its strings where they are.
 };
 
 }  // namespace pagewright

@@ -17,7 +17,8 @@ constexpr bool IsHeading(Tag tag) { return tag >= Tag::kHeading1 && tag <= Tag::
 
 /// Whether a cut at `location` would leave the current part some content.
 bool IsUsable(const BREAKLOC& location, const INSERTSTATE& insert) {
-  return location.progress.contents > insert.partStart.contents;
+  return location.progress.contents > insert.partStart.contents &&
+         location.progress.bytes >= insert.partStart.bytes;
 }
 
 /// Whether a cut at `location` would leave the current part some content, or leave the first part
@@ -106,7 +107,7 @@ Seam HtmlExportTryTagStack(TagLogState state, HTMLINSTANCE& instance) {
 
 /// Puts the seam into the buffer at `offset`, and moves all that was recorded behind it.
 void Sew(Seam& seam, uint64_t offset, INSERTSTATE& insert) {
-  insert.results.bytes.insert(offset, seam.bytes);
+  insert.results.bytes.insert(offset - insert.partStart.bytes, seam.bytes);
   insert.progress.bytes += seam.bytes.size();
   for (BREAKLOC& location : insert.breaks) {
     if (location.progress.bytes > offset) location.progress.bytes += seam.bytes.size();
@@ -244,9 +245,12 @@ void CutIfDue(HTMLINSTANCE& instance) {
 }
 
 void EndPart(const Progress& end, INSERTSTATE& insert) {
-  insert.results.parts.push_back({end.bytes - insert.partStart.bytes,
-                                  end.characters - insert.partStart.characters,
-                                  end.imageBytes - insert.partStart.imageBytes});
+  ByteString& bytes = insert.results.bytes;
+  const size_t length = end.bytes - insert.partStart.bytes;
+  insert.results.parts.push_back(
+      {ByteString(std::string_view(bytes).substr(0, length), insert.memory),
+       end.characters - insert.partStart.characters, end.imageBytes - insert.partStart.imageBytes});
+  bytes.erase(0, length);
   insert.partStart = end;
 }
 

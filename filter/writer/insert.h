@@ -27,7 +27,7 @@ struct InsertLimits {
 
 /// A stretch of an insert that is well nested by itself.
 struct InsertPart {
-  size_t length = 0;
+  ByteString bytes;  ///< Held in a block of their own size.
   uint64_t characters = 0;
   uint64_t imageBytes = 0;
 };
@@ -39,10 +39,11 @@ struct InsertGap {
   ReferenceId id = 0;
 };
 
+/// A part leaves the writer as soon as it is cut, so the writer holds only the part in hand.
 struct InsertResults {
   Memory* memory;
-  ByteString bytes{memory};
-  std::pmr::vector<InsertPart> parts{memory};  ///< Back to back in `bytes`; at least one.
+  ByteString bytes{memory};                    ///< Of the part in hand.
+  std::pmr::vector<InsertPart> parts{memory};  ///< At least one, once handed over.
   std::pmr::vector<InsertGap> gaps{memory};    ///< Ascending.
 };
 

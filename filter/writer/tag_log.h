@@ -2,11 +2,14 @@
 // order, and close and reopen them at a cut.
 //
 // An entry points at the one below it and never changes once its start tag is written, so the whole
-// state of the log is one number, and a break location can keep that.
+// state of the log is one number, and a break location can keep that. Entries that have ended stay
+// while some kept state reaches them; the others are forgotten now and then, so that the log holds
+// what is open at those states and not all that an insert has written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +36,14 @@ class TagLog {
  public:
   explicit TagLog(Memory* memory) : entries_(1, memory), text_(memory) {}
 
-  /// Empties the log. With `keepPast`, earlier states and the bytes of start tags stay readable.
+  /// Whether enough has ended since the last `Forget` that it is worth its time.
+  bool IsCrowded() const { return entries_.size() >= crowdedAt_; }
+  /// Keeps only the entries that the log's own state or one of `kept` reaches, and renumbers
+  /// those states. Takes time in proportion to the log.
+  void Forget(std::span<TagLogState* const> kept);
+
+  /// Empties the log. With `keepPast`, earlier states and the bytes of their start tags stay
+  /// readable, until a `Forget` that is not given them.
   void Reset(bool keepPast);
 
   TagLogState state() const { return top_; }
@@ -56,9 +66,13 @@ class TagLog {
   void Pop();
 
  private:
+  /// Below this many entries the log is never crowded.
+  static constexpr size_t kLeastCrowd = 1024;
+
   std::pmr::vector<TAGSTACKENTRY> entries_;
   ByteString text_;
   TagLogState top_ = kEmptyLog;
+  size_t crowdedAt_ = kLeastCrowd;
   bool keepPast_ = false;
   bool capturing_ = false;
 };

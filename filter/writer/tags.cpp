@@ -1,5 +1,7 @@
 #include "filter/writer/tags.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "filter/instance.h"
@@ -33,6 +35,18 @@ void CloseInnermost(std::string_view opening, HTMLINSTANCE& instance) {
   NoteEndTag(tag, instance);
 }
 
+/// Logs the element that begins, first forgetting what has ended where no break location leads.
+void LogStart(Tag tag, HTMLINSTANCE& instance) {
+  WriterState& writer = instance.writer;
+  if (writer.log.IsCrowded()) {
+    std::array<TagLogState*, std::tuple_size_v<decltype(writer.insert.breaks)>> kept;
+    std::ranges::transform(writer.insert.breaks, kept.begin(),
+                           [](BREAKLOC& location) { return &location.log; });
+    writer.log.Forget(kept);
+  }
+  writer.log.Push(tag);
+}
+
 }  // namespace
 
 ShortText ShortText::Number(int64_t number) {
@@ -56,7 +70,7 @@ void HtmlExportTagString(Pieces pieces, HTMLINSTANCE& instance) {
 
 bool HtmlExportTryTag(Tag tag, TagForm form, HTMLINSTANCE& instance) {
   if (!MayWrite(tag, instance)) return false;
-  if (form == TagForm::kStart || form == TagForm::kStartTag) instance.writer.log.Push(tag);
+  if (form == TagForm::kStart || form == TagForm::kStartTag) LogStart(tag, instance);
   const auto [before, after] = kTagBrackets[static_cast<size_t>(form)];
   HtmlExportTagString({before, RowOf(tag).opening, after}, instance);
   if (form == TagForm::kStartTag) instance.writer.log.EndStartTag();

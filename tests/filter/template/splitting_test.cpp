@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <regex>
@@ -326,6 +327,17 @@ TEST(Splitting, PiecesNamedEarlyHoldNoDescriptors) {
   setrlimit(RLIMIT_NOFILE, &before);
   ExpectSound(output);
   EXPECT_EQ(output.files.size(), kPieces + 1);
+}
+
+TEST(Splitting, RefusesUpFrontASheetWhosePagesItCouldNotHold) {
+  constexpr uint32_t kColumns = 100, kRows = 1'000'000;
+  DocumentBuilder document;
+  document.Sheet(u"Wide", std::vector<host::SheetColumn>(kColumns));
+  document.SheetRow().EmptyCells(kColumns * kRows - 1).TextCell().Text(u"z");
+  const host::Chunks sheet = document.Finish();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Convert(sheet, Split(5000)).status, Status::kTooLarge);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -29,11 +29,7 @@ class Writer : public testing::Test {
     EXPECT_EQ(HtmlExportLeaveContext(instance_), Status::kOk);
     const InsertResults results = HtmlExportGetInsertResults(instance_);
     std::vector<std::string> parts;
-    size_t start = 0;
-    for (const InsertPart& part : results.parts) {
-      parts.emplace_back(std::string_view(results.bytes).substr(start, part.length));
-      start += part.length;
-    }
+    for (const InsertPart& part : results.parts) parts.emplace_back(part.bytes);
     return parts;
   }
 
