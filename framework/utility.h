@@ -17,6 +17,8 @@ namespace pagewright {
 /// and size. Without an owner nothing is counted.
 void* UTGlobalAllocFunction(HEXPORT owner, size_t size);
 void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size);
+/// How many bytes more the export of `owner` may take before it passes its memory bound.
+size_t UTGlobalRoomFunction(HEXPORT owner);
 
 /// A process-wide lock that its holder may enter again.
 using CriticalSection = std::recursive_mutex;

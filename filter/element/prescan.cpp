@@ -12,6 +12,7 @@
 #include "filter/table/table.h"
 #include "filter/writer/output.h"
 #include "framework/access.h"
+#include "framework/utility.h"
 
 namespace pagewright {
 namespace {
@@ -67,13 +68,15 @@ Status ScanSections(HTMLINSTANCE& instance) {
 }
 
 /// A split export holds its pages until they are all converted, so one whose pages could not be
-/// held is refused before the work.
+/// held, beside what the export holds already, is refused before the work.
 Status CheckHeldPages(const HTMLINSTANCE& instance) {
   const bool splits = instance.options.pieceCharacters != 0 &&
                       std::ranges::any_of(instance.templates.loaded, &Template::hasUnit);
   const uint64_t bytes =
       instance.elements.leastPageCharacters * BytesPerAsciiCharacter(instance.charset.encoding);
-  return splits && bytes > kMaxContainerBytes ? Status::kTooLarge : Status::kOk;
+  const uint64_t room =
+      std::min<uint64_t>(kMaxContainerBytes, UTGlobalRoomFunction(instance.session.handle));
+  return splits && bytes > room ? Status::kTooLarge : Status::kOk;
 }
 
 }  // namespace

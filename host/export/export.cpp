@@ -1,6 +1,7 @@
 #include "host/export/export.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -165,6 +166,11 @@ void* UTGlobalAllocFunction(HEXPORT owner, size_t size) {
 void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size) {
   if (owner != nullptr) AsExport(owner).memory->Give(size);
   std::free(block);
+}
+
+size_t UTGlobalRoomFunction(HEXPORT owner) {
+  if (owner == nullptr) return SIZE_MAX;
+  return static_cast<size_t>(std::min<uint64_t>(AsExport(owner).memory->room(), SIZE_MAX));
 }
 
 void EXKeepFailedOutput(HEXPORT handle) { AsExport(handle).keepsFailedOutput = true; }

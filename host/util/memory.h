@@ -23,6 +23,11 @@ class MemoryBound {
   void Charge(uint64_t bytes) { held_ += bytes; }
   void Give(uint64_t bytes) { held_ -= bytes; }
   uint64_t held() const { return held_; }
+  /// How many bytes more it may take.
+  uint64_t room() const {
+    const uint64_t held = held_;
+    return held < bound_ ? bound_ - held : 0;
+  }
 
  private:
   const uint64_t bound_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/export.h"
+#include "framework/utility.h"
 #include "host/access/open.h"
 #include "host/export/export.h"
 #include "tests/support/conversion.h"
@@ -28,7 +29,9 @@ TEST(Memory, EachExportIsBoundByWhatItHoldsAndGivesItAllBack) {
 
   // Stands for a document whose store fills what the export may hold.
   const uint64_t filled = host::kMaxExportBytes - bound->held();
+  EXPECT_EQ(UTGlobalRoomFunction(full.get()), filled);
   bound->Charge(filled);
+  EXPECT_EQ(UTGlobalRoomFunction(full.get()), 0U) << "what a split export reckons it may hold";
   EXPECT_EQ(EXRunExport(full.get()), Status::kOutOfMemory);
   EXPECT_EQ(EXRunExport(other.get()), Status::kOk);
   const uint64_t held = otherBound->held();
