@@ -96,18 +96,25 @@ host::Chunks Chapters(int headings) {
   return document.Finish();
 }
 
-TEST(Splitting, APieceHoldsItsSizeAndAtMostTheParagraphThatCannotBeCut) {
-  constexpr uint32_t kLimit = 150;
+struct SplitTemplate {
+  const char* what;
+  std::optional<std::string> text;  ///< Absent: the built-in template.
+};
+
+/// Templates that cut a document of headings into pieces in each of the ways a template can.
+std::vector<SplitTemplate> SplitTemplates() {
   const std::string body = "{## insert element=headings.current.body}";
-  const struct {
-    const char* what;
-    std::optional<std::string> text;
-  } kCases[] = {
+  return {
       {"the built-in template", std::nullopt},
       {"a repeat of inserts", Unit("", "{## repeat element=headings}" + body + "{## /repeat}", "")},
       {"a repeat of nested units",
        Unit("", "{## repeat element=headings}{## unit}" + body + "{## /unit}{## /repeat}", "")},
   };
+}
+
+TEST(Splitting, APieceHoldsItsSizeAndAtMostTheParagraphThatCannotBeCut) {
+  constexpr uint32_t kLimit = 150;
+  const std::vector<SplitTemplate> kCases = SplitTemplates();
   const host::Chunks document = Chapters(40);
   for (const auto& [what, text] : kCases) {
     const Output output =
@@ -145,16 +152,7 @@ host::Chunks Outline(int headings) {
 }
 
 TEST(Splitting, NoPieceEndsWithAHeading) {
-  const std::string body = "{## insert element=headings.current.body}";
-  const struct {
-    const char* what;
-    std::optional<std::string> text;
-  } kCases[] = {
-      {"the built-in template", std::nullopt},
-      {"a repeat of inserts", Unit("", "{## repeat element=headings}" + body + "{## /repeat}", "")},
-      {"a repeat of nested units",
-       Unit("", "{## repeat element=headings}{## unit}" + body + "{## /unit}{## /repeat}", "")},
-  };
+  const std::vector<SplitTemplate> kCases = SplitTemplates();
   static const std::regex kLastBlock("[\\s\\S]*</(h[1-6]|p)>");
   const host::Chunks document = Outline(80);
   for (const auto& [what, text] : kCases) {
