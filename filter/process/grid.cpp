@@ -4,7 +4,6 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <ranges>
 #include <tuple>
 
 #include "filter/instance.h"
@@ -197,8 +196,9 @@ class GridWriter {
         Merge(block, row);
       }
     }
-    const auto moved = std::ranges::equal_range(moved_, row, {}, &MovedBlock::shownRow);
-    for (const MovedBlock& block : std::span(moved.begin(), moved.end())) {
+    const auto from = std::ranges::lower_bound(moved_, row, {}, &MovedBlock::shownRow);
+    const auto to = std::ranges::upper_bound(from, moved_.end(), row, {}, &MovedBlock::shownRow);
+    for (const MovedBlock& block : std::span(from, to)) {
       Merge(block.block, row);
       textRows_.push_back({block.block.firstColumn, block.block.firstRow});
       mergedRow_ = true;
@@ -228,10 +228,17 @@ class GridWriter {
     const auto shownUntil = [&](uint32_t row) {
       return row + 1 - first - (hiddenBefore_[row + 1] - hiddenBefore_[first]);
     };
-    const auto rows = std::views::iota(first, end);
-    const auto found = std::ranges::lower_bound(rows, 1U, {}, shownUntil);
-    if (found == rows.end()) return std::nullopt;
-    return *found + area_.firstRow;
+    uint32_t low = first, high = end;
+    while (low < high) {
+      const uint32_t middle = low + (high - low) / 2;
+      if (shownUntil(middle) < 1) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    if (low == end) return std::nullopt;
+    return low + area_.firstRow;
   }
 
   /// Also a block that begins in the hidden rows just above the grid, which shows in no grid
