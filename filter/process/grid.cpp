@@ -203,6 +203,7 @@ class GridWriter {
       textRows_.push_back({block.block.firstColumn, block.block.firstRow});
       mergedRow_ = true;
     }
+    std::ranges::sort(textRows_, {}, &TextRow::column);
   }
 
   void Merge(const MERGEDBLOCK& block, uint32_t row) {
@@ -265,8 +266,8 @@ class GridWriter {
   /// The row whose items a cell shows: its own, that of a block's text moved into it, or none
   /// when its text shows in a row below.
   uint32_t TextRowOf(uint32_t row, uint32_t column) const {
-    const auto moved = std::ranges::find(textRows_, column, &TextRow::column);
-    return moved == textRows_.end() ? row : moved->row;
+    const auto moved = std::ranges::lower_bound(textRows_, column, {}, &TextRow::column);
+    return moved == textRows_.end() || moved->column != column ? row : moved->row;
   }
 
   /// So that a block's row span need not look at each row that it crosses.
@@ -288,10 +289,15 @@ class GridWriter {
         if (area_.HasColumn(frame.column) && takes(frame.column)) frames_.push_back(frame);
       }
     };
-    add(row, [&](uint32_t column) { return TextRowOf(row, column) == row; });
+    sourceRows_.assign(1, row);
     for (const TextRow& moved : textRows_) {
-      if (moved.row != kNoId)
-        add(moved.row, [&](uint32_t column) { return column == moved.column; });
+      if (moved.row != kNoId) sourceRows_.push_back(moved.row);
+    }
+    std::ranges::sort(sourceRows_);
+    sourceRows_.erase(std::unique(sourceRows_.begin(), sourceRows_.end()), sourceRows_.end());
+    // Each row whose frames may show here is looked at once, however many blocks it gives.
+    for (const uint32_t from : sourceRows_) {
+      add(from, [&](uint32_t column) { return TextRowOf(row, column) == from; });
     }
     std::ranges::sort(frames_, {}, [](const CELLFRAME& frame) {
       return std::pair(frame.column, frame.tag.first);
@@ -393,7 +399,8 @@ class GridWriter {
   struct TextRow {
     uint32_t column = 0, row = kNoId;
   };
-  std::pmr::vector<TextRow> textRows_{&instance_.memory};  ///< Of the row in hand.
+  std::pmr::vector<TextRow> textRows_{&instance_.memory};     ///< Of the row in hand, by column.
+  std::pmr::vector<uint32_t> sourceRows_{&instance_.memory};  ///< Whose frames the row shows.
 };
 
 }  // namespace
