@@ -147,6 +147,12 @@ class Sheet {
     const DocumentStyle* cellStyle = nullptr;
     uint32_t mergedUntil = 0;  ///< The first row below its last merged block.
   };
+  struct RowCell {
+    Element element;
+    const DocumentStyle* style = nullptr;  ///< Its own, if it names one.
+    uint32_t places = 0;
+    bool hasContent = false;
+  };
 
   /// Finds the rows and columns up to the last cell with content, and what they show. A cell with
   /// content lies inside that range with all its repeats, so it counts as the file has it.
@@ -220,11 +226,12 @@ class Sheet {
   /// Gives whether the row has anything to show but its place.
   bool ReadRow(Element row) {
     BeginRow(row);
-    const DocumentStyle* rowStyle = CellStyle(row["table:default-cell-style-name"_name], nullptr);
+    rowStyle_ = CellStyle(row["table:default-cell-style-name"_name], nullptr);
     cells_.clear();
     for (const Element cell : row) {
       if (const uint32_t count = CellCount(cell); count != 0) {
-        cells_.push_back({cell, count, HasContent(cell)});
+        cells_.push_back(
+            {cell, CellStyle(cell["table:style-name"_name], nullptr), count, HasContent(cell)});
       }
     }
     bool shows = false;
@@ -232,9 +239,8 @@ class Sheet {
     uint32_t empty = 0;  ///< Cells that show nothing, not yet given to the builder.
     uint32_t spilt = 0;  ///< Cells that the text before them runs over.
     for (size_t index = 0; index < cells_.size() && column < columns_; ++index) {
-      const auto [cell, repeats, hasContent] = cells_[index];
+      const auto [cell, style, repeats, hasContent] = cells_[index];
       const uint64_t count = std::min<uint64_t>(repeats, columns_ - column);
-      const DocumentStyle* style = CellStyle(cell["table:style-name"_name], rowStyle);
       const ValueKind kind = KindOf(cell);
       const uint32_t columnSpan = ColumnSpan(cell), rowSpan = RowSpan(cell);
       for (uint64_t i = 0; i < count && !reading_.failed(); ++i, ++column) {
@@ -242,7 +248,7 @@ class Sheet {
           --spilt;
           continue;
         }
-        const DocumentStyle& look = style != nullptr ? *style : *byColumn_[column].cellStyle;
+        const DocumentStyle& look = StyleAt(cells_[index], column);
         const bool merged = columnSpan > 1 || rowSpan > 1;
         if (!hasContent && !merged && !ShowsWhenEmpty(look, kind)) {
           ++empty;
@@ -264,6 +270,13 @@ class Sheet {
       }
     }
     return shows;
+  }
+
+  /// The style that a cell of the row being read shows in `column`: its own, else the row's
+  /// default, else the column's. Whatever asks how a cell looks asks this.
+  const DocumentStyle& StyleAt(const RowCell& cell, uint64_t column) const {
+    if (cell.style != nullptr) return *cell.style;
+    return rowStyle_ != nullptr ? *rowStyle_ : *byColumn_[column].cellStyle;
   }
 
   bool ShowsWhenEmpty(const DocumentStyle& style, ValueKind kind) {
@@ -295,12 +308,10 @@ class Sheet {
           RowSpan(neighbour) > 1) {
         break;
       }
-      const DocumentStyle* style = CellStyle(neighbour["table:style-name"_name], nullptr);
       for (uint32_t i = 0; i < cells_[next].places && room < width; ++i) {
         const uint64_t at = uint64_t{column} + places;
         if (at >= columns_) return places;
-        const DocumentStyle& its = style != nullptr ? *style : *byColumn_[at].cellStyle;
-        if (ShowsWhenEmpty(its, ValueKind::kText)) return places;
+        if (ShowsWhenEmpty(StyleAt(cells_[next], at), ValueKind::kText)) return places;
         room += widths_[at];
         ++places;
       }
@@ -352,12 +363,8 @@ class Sheet {
   std::vector<uint32_t> widths_;  ///< Of the columns, in twips.
   std::vector<Element> drawings_;
   uint64_t shownBytes_ = 0, filledCells_ = 0;
-  struct RowCell {
-    Element element;
-    uint32_t places = 0;
-    bool hasContent = false;
-  };
-  std::vector<RowCell> cells_;  ///< Of the row being read.
+  std::vector<RowCell> cells_;               ///< Of the row being read.
+  const DocumentStyle* rowStyle_ = nullptr;  ///< The default of the row being read, if it has one.
 };
 
 /// An office program keeps a copy of each sheet of another file that a formula refers to, for the

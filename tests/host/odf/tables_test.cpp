@@ -158,6 +158,31 @@ TEST(OdfSheets, TextRunsOverTheEmptyCellsThatItNeeds) {
   }
 }
 
+TEST(OdfSheets, TextDoesNotRunOverTheColourOfItsRow) {
+  const std::string styles = Wrapped("office:automatic-styles", R"(
+      <style:style style:family='table-column' style:name='N'>
+        <style:table-column-properties style:column-width='0.5in'/>
+      </style:style>
+      <style:style style:family='table-cell' style:name='Y'>
+        <style:table-cell-properties fo:background-color='#ffff00'/>
+      </style:style>
+      <style:style style:family='table-cell' style:name='T'>
+        <style:text-properties fo:color='#c00000'/>
+      </style:style>)");
+  const std::string columns =
+      "<table:table-column table:style-name='N' table:number-columns-repeated='6'/>";
+  const std::vector<std::string> yellow(4, "#FFFF00");
+  for (const std::string text : {"A long heading that runs on and on", "ab"}) {
+    const std::string row =
+        Row(Cell(text, "table:style-name='T'") + Cell("", "table:number-columns-repeated='4'") +
+                Cell("end", "table:style-name='T'"),
+            "table:default-cell-style-name='Y'");
+    const std::string page =
+        Read(FlatSheet(columns + row, styles), BodyOnly({{Option::kFlavour, kTagFlavour}})).root();
+    EXPECT_EQ(AttributeValues(page, "td", "bgcolor"), yellow) << text;
+  }
+}
+
 TEST(OdfSheets, CellsTakeTheStyleOfTheirColumnAndNumbersStandRight) {
   const std::string styles = Wrapped("office:automatic-styles", R"(
       <style:style style:family='table-cell' style:name='C'>
