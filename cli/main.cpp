@@ -73,7 +73,7 @@ class Conversion {
   Status Convert() {
     subject_ = arguments_.source;
     OwnedDocument document;
-    RETURN_IF_FAILED(host::OpenDocument({.path = arguments_.source}, document));
+    RETURN_IF_FAILED(host::OpenDocument({.path = arguments_.source}, document, &refusal_));
     for (const auto& [option, value] : arguments_.options) {
       DASetOption(document.get(), option, value);
     }
@@ -175,7 +175,7 @@ class Conversion {
   }
 
   ExitStatus ReportFailure(Status status) const {
-    const std::string_view message = DAGetErrorString(status);
+    const std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
     std::fprintf(stderr, "pagewright: %s: %.*s (status %u)\n", subject_.c_str(),
                  static_cast<int>(message.size()), message.data(), static_cast<unsigned>(status));
     return kFailedConversion;
@@ -183,6 +183,7 @@ class Conversion {
 
   const Arguments& arguments_;
   std::string subject_;  ///< The file that a failure at this point is about.
+  std::string refusal_;  ///< What the source is, where it is refused for it.
   std::string report_;
   std::vector<std::string> made_;
   std::vector<std::filesystem::path> madeFolders_;

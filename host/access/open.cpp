@@ -5,6 +5,7 @@
 
 #include "host/access/handle.h"
 #include "host/access/links.h"
+#include "host/access/packages.h"
 #include "host/odf/reader.h"
 #include "host/util/files.h"
 #include "host/util/picture_header.h"
@@ -53,13 +54,18 @@ void ListArchive(const ZipArchive& archive, DocumentBuilder& builder) {
   builder.Archive(records);
 }
 
-Status ReadZip(std::string bytes, Document& document, odf::Budget& budget,
-               DocumentBuilder& builder) {
+Status ReadZip(std::string bytes, Document& document, odf::Budget& budget, DocumentBuilder& builder,
+               std::string& refusal) {
   std::unique_ptr<ZipArchive> zip;
   RETURN_IF_FAILED(ZipArchive::Open(std::move(bytes), zip));
-  const bool isPackage = IsOpenDocumentPackage(*zip);
+  const std::string foreign = ForeignPackage(*zip);
+  const bool isPackage = foreign.empty() && IsOpenDocumentPackage(*zip);
   const Status status = isPackage ? ReadOpenDocumentPackage(*zip, budget, builder) : Status::kOk;
   document.origin.allowance->Spend(zip->inflated());
+  if (!foreign.empty()) {
+    refusal = "this is " + foreign + ", not an OpenDocument text or spreadsheet";
+    return Status::kUnknownFormat;
+  }
   if (!isPackage) {
     ListArchive(*zip, builder);
     document.archive = std::move(zip);
@@ -80,13 +86,14 @@ Status Finish(DocumentBuilder& builder, OwnedDocument opened, OwnedDocument& doc
   return Status::kOk;
 }
 
-Status ReadDocument(std::string bytes, Origin origin, OwnedDocument& document) {
+Status ReadDocument(std::string bytes, Origin origin, OwnedDocument& document,
+                    std::string& refusal) {
   OwnedDocument opened = NewDocument(std::move(origin));
   DocumentBuilder builder;
   odf::Budget budget;
   Status status = Status::kOk;
   if (ZipArchive::HasSignature(bytes)) {
-    status = ReadZip(std::move(bytes), *opened->document, budget, builder);
+    status = ReadZip(std::move(bytes), *opened->document, budget, builder, refusal);
   } else if (ReadPictureHeader(bytes).type != FileType::kNotIdentified) {
     ReadPicture(std::make_shared<const std::string>(std::move(bytes)), *opened->document, builder);
   } else {
@@ -107,19 +114,26 @@ Status ReadInnerDocument(Origin origin, Fetch fetch, OwnedDocument& document) {
   Status status = fetch(std::min(kMaxInnerFileBytes, allowance.left()), bytes);
   // Asked only now, so that trying to go too deep has its price as well.
   if (origin.depth > kMaxDocumentDepth) return Status::kNotADocument;
-  if (!Failed(status)) status = ReadDocument(std::move(bytes), std::move(origin), document);
+  // What an inner document is does not reach the application, which hears only that it is none.
+  std::string refusal;
+  if (!Failed(status)) {
+    status = ReadDocument(std::move(bytes), std::move(origin), document, refusal);
+  }
   return Failed(status) && status != Status::kOutOfMemory ? Status::kNotADocument : status;
 }
 
 }  // namespace
 
-Status OpenDocument(const FileSpec& spec, OwnedDocument& document) {
+Status OpenDocument(const FileSpec& spec, OwnedDocument& document, std::string* refusal) {
+  std::string unasked;
+  std::string& said = refusal != nullptr ? *refusal : unasked;
+  said.clear();
   FileHandle file;
   RETURN_IF_FAILED(IOOpen(spec, file));
   std::string bytes;
   RETURN_IF_FAILED(ReadWholeFile(*file, kMaxSourceBytes, bytes));
   Origin origin = TopOrigin(NarrowPath(file->Path()), bytes.size());
-  return ReadDocument(std::move(bytes), std::move(origin), document);
+  return ReadDocument(std::move(bytes), std::move(origin), document, said);
 }
 
 OwnedDocument AdoptDocument(Chunks chunks, std::string_view path) {

@@ -115,6 +115,15 @@ TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
   EXPECT_EQ(File("t.htm"), "text");
 }
 
+TEST_F(Command, NamesTheFormatOfAPackageThatItDoesNotRead) {
+  folder_.Write("a.docx", ZipOf({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", ""}}));
+  EXPECT_EQ(Run("a.docx -o out/x.htm"), 1);
+  EXPECT_EQ(File("stderr"),
+            "pagewright: a.docx: this is an Office Open XML package, not an OpenDocument text or "
+            "spreadsheet (status 410)\n");
+  EXPECT_FALSE(Exists("out"));
+}
+
 TEST_F(Command, NamesTheReportOnABrokenTemplate) {
   folder_.Write("t.htm", "{## repeat element=sections}");
   folder_.Write("out/x.htm", "old");

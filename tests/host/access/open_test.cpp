@@ -27,6 +27,71 @@ TEST(OpenDocument, RefusesWhatItCannotRead) {
   EXPECT_EQ(document, nullptr);
 }
 
+constexpr char kNotRead[] = ", not an OpenDocument text or spreadsheet";
+
+std::string PackageOf(const std::string& mediaType, const std::string& body) {
+  const std::string content =
+      "<office:document-content xmlns:office='urn:oasis:names:tc:opendocument:xmlns:office:1.0'>"
+      "<office:body><office:" +
+      body + "/></office:body></office:document-content>";
+  return ZipOf({{"mimetype", mediaType},
+                {"content.xml", content},
+                {"META-INF/manifest.xml", "<manifest/>"}});
+}
+
+TEST(OpenDocument, RefusesPackagesOfOtherFormatsByName) {
+  const std::string epub = ZipOf({{"mimetype", "application/epub+zip"}, {"a.xhtml", "<p/>"}});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string refusal;  ///< Empty for an archive.
+  } kCases[] = {
+      {"parts of another office format",
+       ZipOf({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", ""}, {"word/document.xml", ""}}),
+       "this is an Office Open XML package"},
+      {"publication", epub, "this is an EPUB publication"},
+      {"presentation", PackageOf("application/vnd.oasis.opendocument.presentation", "presentation"),
+       "this is an OpenDocument presentation"},
+      {"drawing template",
+       PackageOf("application/vnd.oasis.opendocument.graphics-template", "drawing"),
+       "this is an OpenDocument drawing"},
+      {"a type of no known format", ZipOf({{"mimetype", "Application/X-Book\r\n"}, {"b", ""}}),
+       "this is a package of the type application/x-book"},
+      {"types listed below the top", ZipOf({{"docs/[Content_Types].xml", "<Types/>"}}), ""},
+      {"type not first", ZipOf({{"a.txt", ""}, {"mimetype", "application/epub+zip"}}), ""},
+      {"no type", ZipOf({{"mimetype", "read me\x1b[2J"}}), ""},
+      {"archive of packages", ZipOf({{"a.epub", epub}}), ""},
+  };
+  for (const auto& [name, bytes, refusal] : kCases) {
+    SCOPED_TRACE(name);
+    const TemporaryFolder folder;
+    OwnedDocument document, item;
+    std::string said = "left over";
+    const Status status =
+        host::OpenDocument({.path = folder.Write("a.zip", bytes)}, document, &said);
+    if (refusal.empty()) {
+      ASSERT_EQ(status, Status::kOk);
+      EXPECT_EQ(TypeOf(document), SectionType::kArchive);
+      EXPECT_EQ(said, "");
+      // What a package holds is no more converted inside an archive than outside.
+      EXPECT_EQ(DAOpenTreeRecordEx(document.get(), 0, item), Status::kNotADocument);
+    } else {
+      EXPECT_EQ(status, Status::kUnknownFormat);
+      EXPECT_EQ(said, refusal + kNotRead);
+    }
+  }
+}
+
+TEST(OpenDocument, ReadsEveryKindOfOpenDocumentText) {
+  for (const char* type : {"application/vnd.oasis.opendocument.text",
+                           "application/vnd.oasis.opendocument.text-template",
+                           "application/vnd.oasis.opendocument.text-master"}) {
+    OwnedDocument document;
+    ASSERT_EQ(Open(PackageOf(type, "text"), document), Status::kOk) << type;
+    EXPECT_EQ(TypeOf(document), SectionType::kWordProcessor) << type;
+  }
+}
+
 TEST(Archive, OpensItsItemsAsDocuments) {
   OwnedDocument archive, item;
   ASSERT_EQ(Open(ZipOf({{"notes.txt", "text"}, {"../é/p.png", PngOf(2, 2)}}), archive),
