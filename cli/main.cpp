@@ -12,6 +12,7 @@
 #include "framework/export.h"
 #include "framework/utility.h"
 #include "host/access/open.h"
+#include "host/export/inputs.h"
 
 namespace pagewright::cli {
 namespace {
@@ -83,7 +84,7 @@ class Conversion {
     RETURN_IF_FAILED(OpenExport(document.get(), handle));
     Status status = EXRunExport(handle.get());
     if (!Failed(status)) status = EXCloseExport(handle.release());
-    subject_ = SubjectOf(status);
+    subject_ = SubjectOf(status, handle.get());
     return status;
   }
 
@@ -145,8 +146,8 @@ class Conversion {
         made_, [&](const std::string& path) { return std::filesystem::exists(path, error); });
   }
 
-  /// The file to look at after an export has failed.
-  const std::string& SubjectOf(Status status) const {
+  /// The file to look at after an export has failed. `handle` is null once the export is closed.
+  std::string SubjectOf(Status status, HEXPORT handle) const {
     switch (status) {
       case Status::kWriteFailed:
       case Status::kCreateFailed:
@@ -159,6 +160,12 @@ class Conversion {
     // A failed export leaves its files only when they tell what went wrong.
     std::error_code error;
     if (!report_.empty() && std::filesystem::exists(report_, error)) return report_;
+    // A template that another names and that is missing leaves no report, as no place in the
+    // templates is to blame: the name is.
+    if (status == Status::kTemplateNotFound && handle != nullptr &&
+        !host::UnopenedInput(handle).empty()) {
+      return std::string(host::UnopenedInput(handle));
+    }
     const bool templateIsAtFault =
         status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||
         status == Status::kTemplateOverLimit || status == Status::kNotHandled;

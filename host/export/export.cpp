@@ -7,6 +7,7 @@
 
 #include "framework/utility.h"
 #include "host/chunker/store.h"
+#include "host/export/inputs.h"
 #include "host/util/faults.h"
 #include "host/util/stop.h"
 
@@ -36,6 +37,15 @@ bool IsInput(HEXPORT handle, const std::string& path) {
     if (layout && std::filesystem::equivalent(host::NarrowPath(*layout), path, error)) return true;
   }
   return false;
+}
+
+/// Each export up to the one that the application opened hears of it, as a child's failure fails
+/// its parent.
+void NoteUnopenedInput(HEXPORT handle, const FileSpec& spec) {
+  if (spec.kind != SpecKind::kPath && spec.kind != SpecKind::kWidePath) return;
+  for (; handle != nullptr; handle = EXGetParent(handle)) {
+    AsExport(handle).unopenedInput = host::NarrowPath(spec);
+  }
 }
 
 /// What an export that the application opened leaves on disk: all that it wrote when it has
@@ -71,6 +81,8 @@ void ChargeStore(host::Export& opened) {
 }  // namespace
 
 namespace host {
+
+std::string_view UnopenedInput(HEXPORT handle) { return AsExport(handle).unopenedInput; }
 
 Status NoteInput(HDOC handle, const FileSpec& spec) {
   auto* exported = dynamic_cast<Export*>(handle);
@@ -178,7 +190,10 @@ void EXKeepFailedOutput(HEXPORT handle) { AsExport(handle).keepsFailedOutput = t
 void EXRequestStop() { host::gStopRequested = true; }
 
 Status EXOpenInput(HEXPORT handle, const FileSpec& spec, FileHandle& file) {
-  RETURN_IF_FAILED(IOOpen(spec, file));
+  if (const Status status = IOOpen(spec, file); Failed(status)) {
+    NoteUnopenedInput(handle, spec);
+    return status;
+  }
   return host::NoteInput(handle, spec);
 }
 

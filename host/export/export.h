@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/export.h"
 #include "host/access/handle.h"
@@ -30,6 +31,8 @@ class Export : public Handle {
   Status outcome = Status::kAborted;
   /// Set by the filter when what it wrote on failing says why, as a page on a broken template does.
   bool keepsFailedOutput = false;
+  /// The path of the last file that it, or an export that it started, could not open to read.
+  std::string unopenedInput;
 };
 
 /// Enters the file of `spec` among those that the export of `handle` reads, if it is an export.

@@ -87,6 +87,7 @@ TEST_F(Command, PassesItsFlagsOn) {
 TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
   folder_.Write("notes.txt", "text");
   folder_.Write("t.htm", "text");
+  folder_.Write("in/link.htm", "{## link template=nosuch.htm}");
   fs::create_hard_link(folder_.path() / "a.fodt", folder_.path() / "same");
   const struct {
     const char* arguments;
@@ -97,6 +98,7 @@ TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
       {". -o out/x.htm", ".", Status::kReadFailed},
       {"notes.txt -o out/x.htm", "notes.txt", Status::kUnknownFormat},
       {"a.fodt -o out/x.htm --template none.htm", "none.htm", Status::kNoSuchFile},
+      {"a.fodt -o out/x.htm --template in/link.htm", "in/nosuch.htm", Status::kTemplateNotFound},
       {"a.fodt -o notes.txt/x.htm", "notes.txt/x.htm", Status::kCreateFailed},
       {"a.fodt -o ./a.fodt", "./a.fodt", Status::kOutputIsSource},
       {"a.fodt -o same", "same", Status::kOutputIsSource},
