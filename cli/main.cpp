@@ -155,6 +155,7 @@ class Conversion {
       case Status::kPathTooLong:
       case Status::kOutputIsSource:
       case Status::kNoFreeName: return arguments_.root;
+      case Status::kNameTaken: return TakenName();
       default: break;
     }
     // A failed export leaves its files only when they tell what went wrong.
@@ -171,6 +172,17 @@ class Conversion {
         status == Status::kTemplateOverLimit || status == Status::kNotHandled;
     return templateIsAtFault && arguments_.templateFile ? *arguments_.templateFile
                                                         : arguments_.source;
+  }
+
+  /// The root whose name another file came to. A failed export removes every file that it made, so
+  /// a name of one that still holds a file, the root's aside, is that of a child's root; else it is
+  /// the root's.
+  const std::string& TakenName() const {
+    std::error_code error;
+    const auto taken = std::ranges::find_if(
+        made_.begin() + std::min<size_t>(made_.size(), 1), made_.end(),
+        [&](const std::string& path) { return std::filesystem::exists(path, error); });
+    return taken != made_.end() ? *taken : arguments_.root;
   }
 
   ExitStatus ReportSuccess() const {

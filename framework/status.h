@@ -30,6 +30,7 @@ enum class Status : uint32_t {
   kFileExists = 403,
   kPathTooLong = 404,
   kOutputIsSource = 405,
+  kNameTaken = 406,  ///< Another file came to a root's name while the root was written.
   kUnknownFormat = 410,
   kDamaged = 411,
   kEncrypted = 412,

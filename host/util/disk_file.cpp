@@ -23,20 +23,6 @@ constexpr size_t kBufferBytes = 64 << 10;
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kNoDescriptor = -1;
 
-Status StatusOfErrno(Status otherwise) {
-  switch (errno) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return Status::kAccessDenied;
-    case EEXIST: return Status::kFileExists;
-    case ENAMETOOLONG: return Status::kPathTooLong;
-    case ENOMEM: return Status::kOutOfMemory;
-    case ENOSPC:
-    case EDQUOT: return Status::kWriteFailed;
-    default: return otherwise;
-  }
-}
-
 /// A path with a zero in it names no file, rather than the one that its beginning names.
 int OpenPath(const FileSpec& spec, int flags) {
   std::string path = NarrowPath(spec);
@@ -57,6 +43,22 @@ class DiskFile final : public NamedFile {
   bool Adopt(int descriptor) {
     descriptor_ = descriptor;
     return descriptor >= 0 && fstat(descriptor, &identity_) == 0;
+  }
+  /// Takes over `descriptor` of the file that it has just made at `path`, or that has no name when
+  /// `path` is empty. A file whose status cannot be read goes again at once: nothing could tell it
+  /// later from one that came in its place, so nothing would remove it.
+  bool AdoptMade(int descriptor, const std::string& path) {
+    descriptor_ = descriptor;
+    if (descriptor < 0) return false;
+    if (MustFail(Fault::kFileStatus)) {
+      errno = EIO;
+    } else if (fstat(descriptor, &identity_) == 0) {
+      return true;
+    }
+    const int error = errno;
+    if (!path.empty()) unlink(path.c_str());
+    errno = error;
+    return false;
   }
   bool IsOrdinary() const { return S_ISREG(identity_.st_mode); }
   const struct stat& identity() const { return identity_; }
@@ -246,6 +248,18 @@ Status OpenInPlace(const FileSpec& spec, SharedFailureLog log, FileHandle& file)
   return Created(std::move(created), file);
 }
 
+/// Whether a folder with the sticky bit keeps `existing` at `destination` for others: only its
+/// owner, the folder's owner and the superuser may put another file in its place. Known before the
+/// work, so that a long export is not run for nothing.
+bool IsKeptFromUs(const std::string& destination, const struct stat& existing) {
+  const uid_t us = geteuid();
+  const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+  struct stat status = {};
+  return us != 0 && existing.st_uid != us &&
+         stat(folder.empty() ? "." : folder.c_str(), &status) == 0 &&
+         (status.st_mode & S_ISVTX) != 0 && status.st_uid != us;
+}
+
 /// Writes the root under a temporary name, so that the file there stays as it is until the export
 /// has succeeded, and whatever else comes to be there meanwhile stays too.
 Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
@@ -259,13 +273,17 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   if (exists && faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
     return StatusOfErrno(Status::kAccessDenied);
   }
+  if (exists && IsKeptFromUs(destination, existing)) return Status::kAccessDenied;
 
   Replacement replacement{.path = Canonical(destination)};
   const int descriptor = OpenTemporary(replacement.path, replacement.temporary);
   auto created = std::make_unique<DiskFile>(spec, log, replacement.temporary);
-  if (!created->Adopt(descriptor)) return StatusOfErrno(Status::kCreateFailed);
+  if (!created->AdoptMade(descriptor, replacement.temporary)) {
+    return StatusOfErrno(Status::kCreateFailed);
+  }
   replacement.written = IdentityOf(created->identity());
   if (exists) {
+    replacement.held = IdentityOf(existing);
     // Not the bits that would run the page as its owner.
     replacement.mode = existing.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
     if (!log->TakeOver(replacement.path, IdentityOf(existing))) {
@@ -279,6 +297,21 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
 }
 
 }  // namespace
+
+Status StatusOfErrno(Status otherwise) {
+  switch (errno) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return Status::kAccessDenied;
+    case EEXIST: return Status::kFileExists;
+    case ENAMETOOLONG: return Status::kPathTooLong;
+    case ENOMEM: return Status::kOutOfMemory;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Status::kWriteFailed;
+    default: return otherwise;
+  }
+}
 
 Status OpenDiskFile(const FileSpec& spec, FileHandle& file) {
   auto opened = std::make_unique<DiskFile>(spec);
@@ -307,11 +340,14 @@ Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog lo
   // A root that is still written under its temporary name has its own name taken all the same.
   if (log && log->IsReplacing(path)) return Status::kFileExists;
   auto created = std::make_unique<DiskFile>(spec, log);
-  if (created->Adopt(OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL))) {
+  const int descriptor = OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL);
+  if (created->AdoptMade(descriptor, NarrowPath(spec))) {
     if (log) log->Made(path, IdentityOf(created->identity()));
     return Created(std::move(created), file);
   }
-  if (errno != EEXIST || mode == CreateMode::kNew) return StatusOfErrno(Status::kCreateFailed);
+  if (descriptor >= 0 || errno != EEXIST || mode == CreateMode::kNew) {
+    return StatusOfErrno(Status::kCreateFailed);
+  }
   return OpenInPlace(spec, std::move(log), file);
 }
 
@@ -321,8 +357,10 @@ Status IOCreate(FileHandle& file) {
   std::error_code error;
   std::string path = std::filesystem::temp_directory_path(error) / "pagewright-XXXXXX";
   auto created = std::make_unique<host::DiskFile>(FileSpec{});
-  if (error || !created->Adopt(mkostemp(path.data(), O_CLOEXEC))) return Status::kCreateFailed;
-  unlink(path.c_str());
+  const int descriptor = error ? -1 : mkostemp(path.data(), O_CLOEXEC);
+  // Its descriptor is all that it needs of it.
+  if (descriptor >= 0) unlink(path.c_str());
+  if (!created->AdoptMade(descriptor, "")) return Status::kCreateFailed;
   file = std::move(created);
   return Status::kOk;
 }

@@ -1,10 +1,13 @@
 // What an export has done on disk, so that it can be settled at the end: kept whole, or undone.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "host/util/faults.h"
 #include "host/util/files.h"
 #include "host/util/stop.h"
 
@@ -19,6 +22,70 @@ bool StillNames(const std::string& path, FileIdentity identity) {
 
 void RemoveIfStill(const std::string& path, FileIdentity identity) {
   if (StillNames(path, identity)) unlink(path.c_str());
+}
+
+/// Renames `from` to `to` with `flags`, which a file system may refuse, with EINVAL among others.
+bool Rename(const std::string& from, const std::string& to, unsigned flags) {
+  if (MustFail(Fault::kRenameFlags)) {
+    errno = EINVAL;
+    return false;
+  }
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+}
+
+bool IsRefused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+/// What the `errno` of a failed move tells.
+Status StatusOfMove() {
+  const bool taken = errno == EEXIST || errno == ENOTEMPTY || errno == EISDIR;
+  return taken ? Status::kNameTaken : StatusOfErrno(Status::kCreateFailed);
+}
+
+/// Puts `temporary` at `path`, where there was no file, unless one has come there meanwhile,
+/// however late.
+Status MoveToFreeName(const std::string& temporary, const std::string& path) {
+  if (Rename(temporary, path, RENAME_NOREPLACE)) return Status::kOk;
+  if (!IsRefused(errno)) return StatusOfMove();
+  // A file system that cannot rename without replacing may still link, which never replaces.
+  if (link(temporary.c_str(), path.c_str()) == 0) {
+    unlink(temporary.c_str());
+    return Status::kOk;
+  }
+  if (errno == EEXIST) return Status::kNameTaken;
+  // The last resort leaves a moment in which a file that comes is replaced.
+  struct stat there = {};
+  if (lstat(path.c_str(), &there) == 0) return Status::kNameTaken;
+  if (errno != ENOENT) return StatusOfMove();
+  return std::rename(temporary.c_str(), path.c_str()) == 0 ? Status::kOk : StatusOfMove();
+}
+
+/// Puts `temporary` at `path` in place of the file `held`, unless the name has come to name
+/// another file or none. Exchanged, the file that left the name can be looked at after it left,
+/// and put back if it is not `held`.
+Status MoveOverHeld(const std::string& temporary, const std::string& path, FileIdentity held) {
+  if (Rename(temporary, path, RENAME_EXCHANGE)) {
+    if (StillNames(temporary, held)) {
+      unlink(temporary.c_str());
+      return Status::kOk;
+    }
+    renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    return Status::kNameTaken;
+  }
+  if (errno == ENOENT) return Status::kNameTaken;
+  if (!IsRefused(errno)) return StatusOfMove();
+  if (!StillNames(path, held)) return Status::kNameTaken;
+  return std::rename(temporary.c_str(), path.c_str()) == 0 ? Status::kOk : StatusOfMove();
+}
+
+/// Moves a root into place, unless its name has come to hold what it did not hold when the export
+/// began.
+Status MoveIntoPlace(const Replacement& replacement) {
+  if (!StillNames(replacement.temporary, replacement.written)) return Status::kWriteFailed;
+  if (replacement.mode && chmod(replacement.temporary.c_str(), *replacement.mode) != 0) {
+    return StatusOfMove();
+  }
+  return replacement.held ? MoveOverHeld(replacement.temporary, replacement.path, *replacement.held)
+                          : MoveToFreeName(replacement.temporary, replacement.path);
 }
 
 }  // namespace
@@ -98,11 +165,7 @@ Status FailureLog::Commit() {
   // place never leads to pages that are not.
   while (!replacements_.empty()) {
     const Replacement& replacement = replacements_.back();
-    const char* temporary = replacement.temporary.c_str();
-    const bool moved = StillNames(replacement.temporary, replacement.written) &&
-                       (!replacement.mode || chmod(temporary, *replacement.mode) == 0) &&
-                       std::rename(temporary, replacement.path.c_str()) == 0;
-    if (!moved) return Keep(Status::kWriteFailed);
+    RETURN_IF_FAILED(Keep(MoveIntoPlace(replacement)));
     if (const auto made = made_.find(replacement.path); made != made_.end()) {
       made->second = replacement.written;
     }

@@ -5,7 +5,14 @@
 
 namespace pagewright::host {
 
-enum class Fault { kAllocation, kWrite, kCreation, kChunkerCall };
+enum class Fault {
+  kAllocation,
+  kWrite,
+  kCreation,
+  kChunkerCall,
+  kFileStatus,   ///< The status of a file just made cannot be read.
+  kRenameFlags,  ///< The file system moves a root into place only by a plain rename.
+};
 
 /// While it lives, operation number `nth` of its kind, from 0, fails. One at a time in a process.
 class PlannedFault {

@@ -31,6 +31,9 @@ struct Replacement {
   std::string path;
   std::string temporary;
   FileIdentity written;
+  /// What its name held when the export began: nothing, or a file of the export's own or not. It
+  /// goes into place only while its name still holds that.
+  std::optional<FileIdentity> held;
   /// The file that was there before and is not the export's own, with its mode.
   std::optional<FileIdentity> replaced;
   std::optional<uint32_t> mode;
@@ -105,6 +108,10 @@ class NamedFile : public IOFILE {
  private:
   FileSpec spec_;
 };
+
+/// What the `errno` of a failed call on a file tells, or `otherwise` when it tells nothing more.
+/// Only a want of room speaks of the disk.
+Status StatusOfErrno(Status otherwise);
 
 /// The path as the file system takes it. Empty when `spec` has none.
 std::string NarrowPath(const FileSpec& spec);

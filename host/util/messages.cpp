@@ -36,6 +36,9 @@ constexpr Message kMessages[] = {
     {Status::kFileExists, "a file of that name exists already"},
     {Status::kPathTooLong, "the path is too long"},
     {Status::kOutputIsSource, "the output would replace an input; choose another name"},
+    {Status::kNameTaken,
+     "another file came to this name while the output was written, or the file there went; the "
+     "output was not put there"},
     {Status::kUnknownFormat,
      "this is not an OpenDocument text or spreadsheet, a picture or a ZIP file"},
     {Status::kDamaged, "the file is damaged or incomplete"},

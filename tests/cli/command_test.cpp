@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -241,6 +246,206 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
   }
 }
 
+/// The command, run beside the test and held still once the file that stands in for `root` has
+/// appeared beside it, so that the test can do meanwhile what another process might.
+class HeldRun {
+ public:
+  HeldRun(const fs::path& folder, const std::string& arguments, const fs::path& root,
+          const std::string& as = "")
+      : root_(root) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, root.parent_path().c_str(), IN_CREATE);
+    const std::string line = "cd '" + folder.string() + "' && exec " + as +
+                             " '" PAGEWRIGHT_COMMAND "' " + arguments + " >'" +
+                             (output_.path() / "stdout").string() + "' 2>'" +
+                             (output_.path() / "stderr").string() + "'";
+    process_ = fork();
+    if (process_ == 0) {
+      execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
+      _exit(127);
+    }
+    held_ = AwaitTemporary(watch) && kill(process_, SIGSTOP) == 0 &&
+            waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_) &&
+            BeingWritten(root_) != root_;
+    close(watch);
+  }
+  ~HeldRun() {
+    if (process_ > 0) Finish(SIGKILL);
+  }
+
+  /// Whether it was stopped with its root still under the temporary name.
+  bool held() const { return held_; }
+
+  /// Lets it go on, after `signal` when that is not 0, and gives its exit status as a shell does.
+  int Finish(int signal = 0) {
+    if (signal != 0) kill(process_, signal);
+    kill(process_, SIGCONT);
+    waitpid(std::exchange(process_, 0), &status_, 0);
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  }
+  std::string Stderr() const { return ReadFile(output_.path() / "stderr"); }
+
+ private:
+  bool AwaitTemporary(int watch) const {
+    const std::string hidden = "." + root_.filename().string() + ".";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    alignas(inotify_event) std::array<char, 4096> events;
+    siginfo_t ended = {};
+    while (std::chrono::steady_clock::now() < end &&
+           waitid(P_PID, process_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
+      pollfd ready{.fd = watch, .events = POLLIN};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      const ssize_t size = read(watch, events.data(), events.size());
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(&events[at]);
+        if (event->len > 0 && std::string_view(event->name).starts_with(hidden)) return true;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return false;
+  }
+
+  const TemporaryFolder output_;
+  const fs::path root_;
+  pid_t process_ = 0;
+  int status_ = 0;
+  bool held_ = false;
+};
+
+/// `files` with each long content given by its size and a hash, as a failure shows it.
+std::map<std::string, std::string> Briefly(std::map<std::string, std::string> files) {
+  constexpr size_t kLong = 100;
+  for (auto& [name, bytes] : files) {
+    if (bytes.size() > kLong) {
+      bytes = std::to_string(bytes.size()) + " bytes hashed to " +
+              std::to_string(std::hash<std::string>{}(bytes));
+    }
+  }
+  return files;
+}
+
+std::string MessageOf(const std::string& file, Status status) {
+  return "pagewright: " + file + ": " + std::string(DAGetErrorString(status)) + " (status " +
+         std::to_string(int(status)) + ")\n";
+}
+
+TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
+  folder_.Write("long.fodt", LongText(100000));
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    return [=, this] { folder_.Write(name, bytes); };
+  };
+  const auto renameOver = [&](const std::string& name) {
+    return [=, this] {
+      folder_.Write("new", "other");
+      fs::rename(folder_.path() / "new", folder_.path() / name);
+    };
+  };
+  const auto linked = [&] {
+    folder_.Write("outside/kept.htm", "old");
+    fs::create_directories(folder_.path() / "out");
+    fs::create_symlink("../outside/kept.htm", folder_.path() / "out/link.htm");
+  };
+  const auto gone = [&] { fs::remove(folder_.path() / "x.htm"); };
+  const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
+                              "/examples/templates/archive.htm";
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    std::string arguments;
+    std::string written;  ///< The root whose temporary file the run is held at.
+    std::function<void()> meanwhile;
+    int signal;
+    std::string named;  ///< By the message, which there is none of after a signal.
+    std::map<std::string, std::string> changed;  ///< What is not as it was before the run.
+  } kCases[] = {
+      {"a file comes where there was none",
+       [] {},
+       "long.fodt -o x.htm",
+       "x.htm",
+       write("x.htm", "other"),
+       0,
+       "x.htm",
+       {{"x.htm", "other"}}},
+      {"another file is renamed over the root",
+       write("x.htm", "old"),
+       "long.fodt -o x.htm",
+       "x.htm",
+       renameOver("x.htm"),
+       0,
+       "x.htm",
+       {{"x.htm", "other"}}},
+      {"another file is renamed over what the root links to",
+       linked,
+       "long.fodt -o out/link.htm",
+       "outside/kept.htm",
+       renameOver("outside/kept.htm"),
+       0,
+       "out/link.htm",
+       {{"outside/kept.htm", "other"}}},
+      {"another file is renamed over the root of an archive member",
+       write("book.zip", ZipOf({{"book.fodt", LongText(100000)}})),
+       archive,
+       "out/list0002.htm",
+       renameOver("out/list0002.htm"),
+       0,
+       "out/list0002.htm",
+       {{"out/list0002.htm", "other"}}},
+      {"a file comes to the root of an archive, whose member's root is in place by then",
+       write("book.zip", ZipOf({{"book.fodt", LongText(100000)}})),
+       archive,
+       "out/list.htm",
+       write("out/list.htm", "other"),
+       0,
+       "out/list.htm",
+       {{"out/list.htm", "other"}}},
+      {"an interrupt after a file came",
+       gone,
+       "long.fodt -o x.htm",
+       "x.htm",
+       write("x.htm", "other"),
+       SIGINT,
+       "",
+       {{"x.htm", "other"}}},
+  };
+  for (const auto& [name, before, arguments, written, meanwhile, signal, named, changed] : kCases) {
+    SCOPED_TRACE(name);
+    before();
+    auto expected = Snapshot(folder_.path());
+    for (const auto& [file, bytes] : changed) expected[file] = bytes;
+    HeldRun run(folder_.path(), arguments, folder_.path() / written);
+    ASSERT_TRUE(run.held());
+    meanwhile();
+    EXPECT_EQ(run.Finish(signal), signal == 0 ? 1 : 128 + signal);
+    EXPECT_EQ(run.Stderr(), signal == 0 ? MessageOf(named, Status::kNameTaken) : "");
+    EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+  }
+}
+
+TEST_F(Command, FailsWhereAnotherRunHasPutAPieceUnderItsRootsName) {
+  folder_.Write("book.fodt", LongText(100000));
+  folder_.Write("short.fodt", LongText(2000));
+  const auto was = Snapshot(folder_.path());
+  HeldRun book(folder_.path(), "book.fodt -o a0002.htm", folder_.path() / "a0002.htm");
+  ASSERT_TRUE(book.held());
+  ASSERT_EQ(Run("short.fodt -o a.htm --split 3000"), 0) << File("stderr");
+  std::map<std::string, std::string> pages;
+  for (const auto& [name, bytes] : Snapshot(folder_.path())) {
+    const bool ofTheBook =
+        name.starts_with(".") || (name.starts_with("a0002") && name != "a0002.htm");
+    if (!was.contains(name) && !ofTheBook) {
+      pages[name] = bytes;
+    }
+  }
+  ASSERT_TRUE(pages.contains("a0002.htm"));
+  ASSERT_GT(pages.size(), 3U);
+  EXPECT_EQ(book.Finish(), 1);
+  EXPECT_EQ(book.Stderr(), MessageOf("a0002.htm", Status::kNameTaken));
+  auto expected = was;
+  expected.insert(pages.begin(), pages.end());
+  EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+  EXPECT_EQ(LinkFault(pages), "");
+}
+
 TEST_F(Command, ReplacesWhatARootNamesAndConvertsAgainWhatItConvertedOnce) {
   folder_.Write("outside/kept.htm", "old");
   fs::create_directories(folder_.path() / "out");
@@ -296,6 +501,37 @@ TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
                 " (status 402)\n");
   EXPECT_EQ(File("x.htm"), "old");
   EXPECT_EQ(Listing(""), (std::set<std::string>{"a.fodt", "a.png", "stderr", "stdout", "x.htm"}));
+}
+
+TEST_F(Command, SaysSoWhenAFolderKeepsTheRootForAnother) {
+  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "needs the superuser, and setpriv";
+  }
+  // Anybody may write into the folder and into the file, but only the file's owner may replace it.
+  constexpr uid_t kOwner = 65533, kUs = 65534;
+  const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  fs::permissions(folder_.path(), fs::perms::all | fs::perms::sticky_bit);
+  const fs::path root = folder_.Write("x.htm", "old");
+  fs::permissions(root, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::add);
+  folder_.Write("deep.fodt", NestedPastTheBound());
+  folder_.Write("long.fodt", LongText(100000));
+  const auto was = Snapshot(folder_.path());
+
+  // Known before the work: a document that would fail later is not converted.
+  ASSERT_EQ(chown(root.c_str(), kOwner, kOwner), 0);
+  EXPECT_EQ(Run("deep.fodt -o x.htm", as), 1);
+  EXPECT_EQ(File("stderr"), MessageOf("x.htm", Status::kAccessDenied));
+  EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
+
+  // Known only at the end, as the file changes hands meanwhile.
+  ASSERT_EQ(chown(root.c_str(), kUs, kUs), 0);
+  HeldRun run(folder_.path(), "long.fodt -o x.htm", root, as);
+  ASSERT_TRUE(run.held());
+  ASSERT_EQ(chown(root.c_str(), kOwner, kOwner), 0);
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(run.Stderr(), MessageOf("x.htm", Status::kAccessDenied));
+  EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
 }
 
 TEST_F(Command, RefusesWrongUsage) {

@@ -44,7 +44,8 @@ class FailureSweep : public testing::TestWithParam<Fault> {
     for (;; ++nth) {
       const host::PlannedFault fault(GetParam(), nth);
       const Output output = convert();
-      ASSERT_TRUE(Failed(output.status) || output.files == complete.files) << "operation " << nth;
+      ASSERT_TRUE(Failed(output.status) ? output.files.empty() : output.files == complete.files)
+          << "operation " << nth;
       ASSERT_EQ(OpenDescriptors(), descriptors) << "operation " << nth;
       if (!fault.happened()) break;
     }
@@ -92,13 +93,13 @@ TEST_P(FailureSweep, ArchiveItems) {
 }
 
 std::string NameOf(const testing::TestParamInfo<Fault>& fault) {
-  const char* const kNames[] = {"Allocation", "Write", "Creation", "ChunkerCall"};
+  const char* const kNames[] = {"Allocation", "Write", "Creation", "ChunkerCall", "FileStatus"};
   return kNames[static_cast<int>(fault.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailureSweep,
                          testing::Values(Fault::kAllocation, Fault::kWrite, Fault::kCreation,
-                                         Fault::kChunkerCall),
+                                         Fault::kChunkerCall, Fault::kFileStatus),
                          NameOf);
 
 }  // namespace

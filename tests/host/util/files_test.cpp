@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "host/util/faults.h"
 #include "tests/support/conversion.h"
 
 namespace pagewright::test {
@@ -69,6 +74,108 @@ TEST_F(Files, NeverWriteOverAnother) {
   file->Write("text");
   EXPECT_EQ(file->Close(), Status::kWriteFailed);
   EXPECT_EQ(ReadFile(other), "precious");
+}
+
+/// Every name in `folder`, hidden ones included, with the bytes of its file or the target of its
+/// link.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename()] = entry.is_symlink()
+                                         ? "-> " + fs::read_symlink(entry.path()).string()
+                                         : ReadFile(entry.path());
+  }
+  return files;
+}
+
+TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
+  const auto write = [&](const char* name, const char* bytes) -> std::function<void()> {
+    return [=, this] { folder_.Write(name, bytes); };
+  };
+  const auto renameOver = [&](const char* name) -> std::function<void()> {
+    return [=, this] {
+      folder_.Write("new", "other");
+      fs::rename(folder_.path() / "new", folder_.path() / name);
+    };
+  };
+  const std::function<void()> nothing = [] {}, old = write("a", "old"), comes = write("a", "other"),
+                              rewritten = write("a", "older"), replaced = renameOver("a");
+  const auto linkComes = [&] { fs::create_symlink("b", folder_.path() / "a"); };
+  const auto linked = [&] {
+    folder_.Write("b", "old");
+    linkComes();
+  };
+  const auto goes = [&] { fs::remove(folder_.path() / "a"); };
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    bool ofChild;  ///< Its name is first taken by the export that it serves, as a child's is.
+    std::function<void()> meanwhile;
+    Status status;
+    std::map<std::string, std::string> left;
+  } kCases[] = {
+      {"nothing was there", nothing, false, nothing, Status::kOk, {{"a", "root"}}},
+      {"a file comes", nothing, false, comes, Status::kNameTaken, {{"a", "other"}}},
+      {"a link comes", nothing, false, linkComes, Status::kNameTaken, {{"a", "-> b"}}},
+      {"the file there is written", old, false, rewritten, Status::kOk, {{"a", "root"}}},
+      {"another comes in its place", old, false, replaced, Status::kNameTaken, {{"a", "other"}}},
+      {"the file there goes", old, false, goes, Status::kNameTaken, {}},
+      {"another comes where a link leads",
+       linked,
+       false,
+       renameOver("b"),
+       Status::kNameTaken,
+       {{"a", "-> b"}, {"b", "other"}}},
+      {"a child's, nothing comes", nothing, true, nothing, Status::kOk, {{"a", "root"}}},
+      {"a child's, another comes", nothing, true, replaced, Status::kNameTaken, {{"a", "other"}}},
+  };
+  for (const bool flagsRefused : {false, true}) {
+    for (const auto& [name, before, ofChild, meanwhile, status, left] : kCases) {
+      SCOPED_TRACE(testing::Message() << name << (flagsRefused ? ", by a plain rename" : ""));
+      fs::remove_all(folder_.path());
+      fs::create_directory(folder_.path());
+      log_ = std::make_shared<host::FailureLog>();
+      before();
+      FileHandle file;
+      if (ofChild) {
+        ASSERT_EQ(Create("a", file), Status::kOk);
+        file.reset();
+      }
+      const host::SharedFailureLog own = ofChild ? std::make_shared<host::FailureLog>(log_) : log_;
+      ASSERT_EQ(
+          host::CreateDiskFile({.path = folder_.path() / "a"}, CreateMode::kReplace, own, file),
+          Status::kOk);
+      file->Write("root");
+      ASSERT_EQ(file->Close(), Status::kOk);
+      meanwhile();
+      own->Join();
+      std::optional<host::PlannedFault> fault;
+      if (flagsRefused) fault.emplace(host::Fault::kRenameFlags, 0);
+      EXPECT_EQ(log_->Commit(), status);
+      if (Failed(status)) log_->Discard();
+      EXPECT_EQ(Contents(folder_.path()), left);
+      EXPECT_EQ(fault && fault->happened(), flagsRefused);
+    }
+  }
+}
+
+TEST_F(Files, LeaveNothingWhoseStatusTheyCannotRead) {
+  const char* const temporaries = std::getenv("TMPDIR");
+  setenv("TMPDIR", folder_.path().c_str(), 1);
+  const std::function<Status(FileHandle&)> kCreations[] = {
+      [&](FileHandle& file) { return Create("a", file); },
+      [&](FileHandle& file) { return Create("a", file, CreateMode::kReplace); },
+      IOCreate,
+  };
+  for (const auto& create : kCreations) {
+    const host::PlannedFault fault(host::Fault::kFileStatus, 0);
+    FileHandle file;
+    EXPECT_EQ(create(file), Status::kCreateFailed);
+    EXPECT_TRUE(fault.happened());
+  }
+  temporaries ? setenv("TMPDIR", temporaries, 1) : unsetenv("TMPDIR");
+  log_->Discard();
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST_F(Files, LogAFailedFlushThatNobodyAsksAbout) {
