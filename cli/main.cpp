@@ -148,6 +148,10 @@ class Conversion {
 
   /// The file to look at after an export has failed. `handle` is null once the export is closed.
   std::string SubjectOf(Status status, HEXPORT handle) const {
+    // A file that could not be read, a template unreadable to us, fails the export as it failed.
+    if (handle != nullptr && host::UnopenedInput(handle).status == status) {
+      return host::UnopenedInput(handle).path;
+    }
     switch (status) {
       case Status::kWriteFailed:
       case Status::kCreateFailed:
@@ -164,8 +168,8 @@ class Conversion {
     // A template that another names and that is missing leaves no report, as no place in the
     // templates is to blame: the name is.
     if (status == Status::kTemplateNotFound && handle != nullptr &&
-        !host::UnopenedInput(handle).empty()) {
-      return std::string(host::UnopenedInput(handle));
+        !host::UnopenedInput(handle).path.empty()) {
+      return host::UnopenedInput(handle).path;
     }
     const bool templateIsAtFault =
         status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||

@@ -41,10 +41,10 @@ bool IsInput(HEXPORT handle, const std::string& path) {
 
 /// Each export up to the one that the application opened hears of it, as a child's failure fails
 /// its parent.
-void NoteUnopenedInput(HEXPORT handle, const FileSpec& spec) {
+void NoteUnopenedInput(HEXPORT handle, const FileSpec& spec, Status status) {
   if (spec.kind != SpecKind::kPath && spec.kind != SpecKind::kWidePath) return;
   for (; handle != nullptr; handle = EXGetParent(handle)) {
-    AsExport(handle).unopenedInput = host::NarrowPath(spec);
+    AsExport(handle).unopenedInput = {host::NarrowPath(spec), status};
   }
 }
 
@@ -82,7 +82,7 @@ void ChargeStore(host::Export& opened) {
 
 namespace host {
 
-std::string_view UnopenedInput(HEXPORT handle) { return AsExport(handle).unopenedInput; }
+const UnopenedFile& UnopenedInput(HEXPORT handle) { return AsExport(handle).unopenedInput; }
 
 Status NoteInput(HDOC handle, const FileSpec& spec) {
   auto* exported = dynamic_cast<Export*>(handle);
@@ -191,7 +191,7 @@ void EXRequestStop() { host::gStopRequested = true; }
 
 Status EXOpenInput(HEXPORT handle, const FileSpec& spec, FileHandle& file) {
   if (const Status status = IOOpen(spec, file); Failed(status)) {
-    NoteUnopenedInput(handle, spec);
+    NoteUnopenedInput(handle, spec, status);
     return status;
   }
   return host::NoteInput(handle, spec);

@@ -6,6 +6,7 @@
 
 #include "framework/export.h"
 #include "host/access/handle.h"
+#include "host/export/inputs.h"
 #include "host/export/picture_cache.h"
 #include "host/util/files.h"
 #include "host/util/memory.h"
@@ -31,8 +32,8 @@ class Export : public Handle {
   Status outcome = Status::kAborted;
   /// Set by the filter when what it wrote on failing says why, as a page on a broken template does.
   bool keepsFailedOutput = false;
-  /// The path of the last file that it, or an export that it started, could not open to read.
-  std::string unopenedInput;
+  /// The last file that it, or an export that it started, could not open to read.
+  UnopenedFile unopenedInput;
 };
 
 /// Enters the file of `spec` among those that the export of `handle` reads, if it is an export.

@@ -1,15 +1,21 @@
 // What an application may learn of the files that an export reads.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "framework/access.h"
+#include "framework/status.h"
 
 namespace pagewright::host {
 
-/// The path of the last file that the export, or one that it started, could not open to read:
-/// what a failure for a missing template is about. Empty when there is none. It lasts as long as
-/// the export.
-std::string_view UnopenedInput(HEXPORT handle);
+/// A file that an export could not open to read, and why.
+struct UnopenedFile {
+  std::string path;  ///< Empty when there is none.
+  Status status = Status::kOk;
+};
+
+/// The last file that the export, or one that it started, could not open to read: what a failure
+/// for a missing or unreadable template is about. It lasts as long as the export.
+const UnopenedFile& UnopenedInput(HEXPORT handle);
 
 }  // namespace pagewright::host

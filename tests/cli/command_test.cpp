@@ -503,6 +503,24 @@ TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
   EXPECT_EQ(Listing(""), (std::set<std::string>{"a.fodt", "a.png", "stderr", "stdout", "x.htm"}));
 }
 
+TEST_F(Command, NamesATemplateThatItMayNotRead) {
+  folder_.Write("sub.htm", "{## insert element=body}");
+  fs::permissions(folder_.path() / "sub.htm", fs::perms::none);
+  folder_.Write("link.htm", "{## link template=sub.htm}x{## /link}");
+  folder_.Write("include.htm", "{## include template=sub.htm}");
+  std::string as = "";
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv";
+    fs::permissions(folder_.path(), fs::perms::all);
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  for (const char* linking : {"link.htm", "include.htm"}) {
+    SCOPED_TRACE(linking);
+    EXPECT_EQ(Run(std::string("a.fodt -o out/x.htm --flavour 20 --template ") + linking, as), 1);
+    EXPECT_EQ(File("stderr"), MessageOf("sub.htm", Status::kAccessDenied));
+  }
+}
+
 TEST_F(Command, SaysSoWhenAFolderKeepsTheRootForAnother) {
   if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
     GTEST_SKIP() << "needs the superuser, and setpriv";
