@@ -144,6 +144,72 @@ def merged_sheet(stem, rows):
     return sheet(stem, rows, merged=True)
 
 
+# Grids of this many rows and columns cut the sheet of merged cells in hidden places.
+GRID_ROWS, GRID_COLUMNS = 100, 8
+HIDDEN_COLUMNS = (GRID_COLUMNS - 1, 2 * GRID_COLUMNS - 1)
+
+
+def hidden_row(row):
+    return row % 10 in (3, 4) or row % GRID_ROWS >= GRID_ROWS - 3
+
+
+def hidden_blocks(rows):
+    """Gives the first cell of each block and its rows and columns. They begin in hidden rows or
+    columns: some show lower in their grid, and others in the grid below, beside, or both."""
+    for row in range(rows):
+        if row % 10 == 3:
+            yield (row, 1), (4, 2)
+        if row % 10 == 0:
+            yield (row, HIDDEN_COLUMNS[0]), (2, 3)
+        if row % GRID_ROWS == GRID_ROWS - 3:
+            yield (row, 4), (5, 2)
+        if row % GRID_ROWS == GRID_ROWS - 2:
+            yield (row, HIDDEN_COLUMNS[1]), (4, 3)
+
+
+def hidden_merged_sheet(stem, rows):
+    """Words and numbers in turn, and merged blocks that begin in hidden rows and columns."""
+    prose = Prose(0)
+    blocks = dict(hidden_blocks(rows))
+    covered = {(row, column)
+               for (top, left), (height, width) in blocks.items()
+               for row in range(top, min(top + height, rows))
+               for column in range(left, left + width)}
+
+    def row(number):
+        cells = []
+        for column in range(SHEET_COLUMNS):
+            span = blocks.get((number, column))
+            if span:
+                cells.append(cell(prose.words(2), 'office:value-type="string"'
+                                  f' table:number-rows-spanned="{span[0]}"'
+                                  f' table:number-columns-spanned="{span[1]}"'))
+            elif (number, column) in covered:
+                cells.append(element("table:covered-table-cell"))
+            elif column % 2:
+                value = prose.randrange(100_000) / 100
+                cells.append(cell(value, f'office:value-type="float" office:value="{value}"'))
+            else:
+                cells.append(cell(prose.words(1)))
+        hidden = 'table:visibility="collapse"' if hidden_row(number) else ""
+        return element("table:table-row", "".join(cells), hidden)
+
+    hidden = 'table:visibility="collapse"'
+    head = "".join(element("table:table-column", "", hidden if column in HIDDEN_COLUMNS else "")
+                   for column in range(SHEET_COLUMNS))
+    body = element("table:table", head + "".join(row(number) for number in range(rows)))
+    return write_package(stem.with_suffix(".ods"), "spreadsheet", [body])
+
+
+def grids_template(path):
+    """Every grid of every sheet, on one page."""
+    path.write_text(f"{{## option gridrows={GRID_ROWS}}}{{## option gridcols={GRID_COLUMNS}}}"
+                    '<html><head><link rel="stylesheet" href="{## insert element=pragma.cssfile}">'
+                    "</head><body>{## repeat element=sheets}{## repeat element=grids}"
+                    "{## insert element=grids.current.body}{## /repeat}{## /repeat}</body></html>")
+    return path
+
+
 # A photograph shown again and again.
 PHOTOGRAPH_WIDTH, PHOTOGRAPH_HEIGHT = 1600, 1000
 DRAWING = ('xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"'

@@ -13,6 +13,7 @@ from typing import NamedTuple
 import documents
 
 RUNS = 5
+LABEL_WIDTH = 52
 GROWTH, GROWTH_TARGET = 10, 12
 SPLIT = ("--split", "5000")
 
@@ -22,9 +23,11 @@ DOCUMENTS = {
     "book, to 10,000 styles": (documents.styled_book, 20_000),
     "sheet": (documents.sheet, 5_000),
     "sheet with merged cells": (documents.merged_sheet, 5_000),
+    "sheet with hidden merged cells": (documents.hidden_merged_sheet, 5_000),
     "cross-references": (documents.cross_references, 5_000),
 }
 ALSO_SPLIT = ("book", "sheet", "cross-references")
+ALSO_IN_GRIDS = ("sheet with hidden merged cells",)
 
 
 class Cost(NamedTuple):
@@ -69,8 +72,9 @@ def write_documents(folder):
     return {name: [job.result() for job in pair] for name, pair in jobs.items()}
 
 
-def comparisons(programs, sources):
-    """Gives what is compared, the two figures, their unit, and the most that their ratio may be."""
+def comparisons(programs, sources, grids):
+    """Gives what is compared, the two figures, their unit, and the most that their ratio may be.
+    `grids` is a template that shows every grid of a sheet."""
     def convert(source, *options):
         return [programs / "pagewright", source, "-o", "out.htm", *options]
 
@@ -87,11 +91,12 @@ def comparisons(programs, sources):
     yield "sheet / cmark", sheet.ms, cmark.ms, "ms", 2.5
     yield "split book, less its files / book", split.ms - split.files_ms, book.ms, "ms", 2
 
-    cases = [(name, ()) for name in DOCUMENTS] + [(name, SPLIT) for name in ALSO_SPLIT]
-    for name, options in cases:
+    cases = ([(name, (), "") for name in DOCUMENTS]
+             + [(name, SPLIT, ", split") for name in ALSO_SPLIT]
+             + [(name, ("--template", grids), ", in grids") for name in ALSO_IN_GRIDS])
+    for name, options, how in cases:
         small, large = best(*(convert(source, *options) for source in sources[name]))
-        label = f"{GROWTH} times the {name}{', split' if options else ''}"
-        yield label, large.ms, small.ms, "ms", GROWTH_TARGET
+        yield f"{GROWTH} times the {name}{how}", large.ms, small.ms, "ms", GROWTH_TARGET
 
 
 # A photograph shown many times costs little more than once: its image is made once.
@@ -139,17 +144,18 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         sources = write_documents(Path(folder))
         programs = Path(sys.argv[1]).resolve()
-        print(f"{'':36}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
+        print(f"{'':{LABEL_WIDTH}}{'measured':>12}{'against':>12}{'ratio':>7}{'target':>8}")
         repeated = documents.repeated_sheet(Path(folder) / "repeated", REPEATED_ROWS)
-        figures = chain(comparisons(programs, sources),
+        grids = documents.grids_template(Path(folder) / "grids.htm")
+        figures = chain(comparisons(programs, sources, grids),
                         repeated_sheet_cost(programs, repeated, sources["sheet"][0]),
                         repeated_split_cost(programs, repeated),
                         photograph_comparisons(programs, Path(folder)))
         for label, figure, base, unit, target in figures:
             met = figure <= target * base
             all_met &= met
-            print(f"{label:36}{figure:8.0f} {unit:3}{base:8.0f} {unit:3}{figure / base:7.2f}"
-                  f"{target:8}{'' if met else '  missed'}", flush=True)
+            print(f"{label:{LABEL_WIDTH}}{figure:8.0f} {unit:3}{base:8.0f} {unit:3}"
+                  f"{figure / base:7.2f}{target:8}{'' if met else '  missed'}", flush=True)
     return 0 if all_met else 1
 
 

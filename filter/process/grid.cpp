@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <compare>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "filter/instance.h"
 #include "filter/process/content.h"
 #include "filter/process/frames.h"
+#include "filter/process/merged_blocks.h"
 #include "filter/process/paragraphs.h"
 #include "filter/process/run.h"
 #include "filter/process/tables.h"
@@ -28,6 +31,9 @@ struct GridArea {
   uint32_t firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
 
   bool HasColumn(uint32_t column) const { return column >= firstColumn && column < endColumn; }
+  bool Holds(uint32_t row, uint32_t column) const {
+    return row >= firstRow && row < endRow && HasColumn(column);
+  }
 };
 
 std::optional<GridArea> HtmlProcessGetGridFirstCellInfo(const SECTIONRECORD& section, uint32_t grid,
@@ -47,18 +53,18 @@ std::optional<GridArea> HtmlProcessGetGridFirstCellInfo(const SECTIONRECORD& sec
                   column + std::min(section.columnsPerGrid, section.columns - column)};
 }
 
-auto FirstCellOf(const MERGEDBLOCK& block) { return std::pair(block.firstRow, block.firstColumn); }
-
-std::span<const MERGEDBLOCK> MergedBlocksOf(uint32_t source, HTMLINSTANCE& instance) {
-  auto [entry, isNew] = instance.process.mergedBlocks.try_emplace(source);
-  std::pmr::vector<MERGEDBLOCK>& sorted = entry->second;
-  if (isNew) {
-    const auto blocks = CUGetSSCellMergeInfo(instance.session.chunker, source);
-    sorted.assign(blocks.begin(), blocks.end());
-    std::ranges::sort(sorted, {}, FirstCellOf);
-  }
-  return sorted;
+/// Made when a grid of the sheet is first written, and kept for the others.
+const SheetBlocks& MergedBlocksOf(const SECTIONRECORD& section, HTMLINSTANCE& instance) {
+  return instance.process.mergedBlocks
+      .try_emplace(section.source, section, instance.session.chunker, &instance.memory)
+      .first->second;
 }
+
+struct CellPlace {
+  uint32_t row = kNoId, column = kNoId;
+
+  friend auto operator<=>(const CellPlace&, const CellPlace&) = default;
+};
 
 /// How far a block that begins at `first` reaches beyond it, up to `end`.
 uint32_t Extent(uint32_t first, uint32_t last, uint32_t end) {
@@ -72,17 +78,17 @@ class GridWriter {
         area_(area),
         instance_(instance),
         chunker_(instance.session.chunker),
-        blocks_(MergedBlocksOf(section.source, instance)),
+        blocks_(MergedBlocksOf(section, instance)),
         noSpill_(CUGetSSNoSpill(chunker_, section.source)),
         plain_{instance.process.initialCharacters, instance.process.initialCharacters.stated} {}
 
   Status Write() {
-    if (IsBlank()) return Status::kOk;
-    RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
     if (!blocks_.empty()) {
       CountHiddenRows();
-      MoveBlocksToShownRows();
+      MoveBlocksToShownPlaces();
     }
+    if (IsBlank()) return Status::kOk;
+    RETURN_IF_FAILED(RestoreCharacters(plain_, instance_));
     RETURN_IF_FAILED(BeginTable());
     RETURN_IF_FAILED(WriteTitleRow());
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) RETURN_IF_FAILED(WriteRow(row));
@@ -94,8 +100,18 @@ class GridWriter {
     return row < section_.rowRecords.size() ? &section_.rowRecords[row] : nullptr;
   }
 
-  /// A grid shows nothing when none of its cells has items or frames.
+  /// A grid shows nothing when none of its cells has items or frames, and no block from outside
+  /// it shows a cell that has them.
   bool IsBlank() {
+    for (const MovedBlock& moved : moved_) {
+      const MERGEDBLOCK& block = moved.block;
+      if (area_.Holds(block.firstRow, block.firstColumn)) continue;
+      if (CUGetSSCellRange(chunker_, section_.source, block.firstRow, block.firstColumn).exists())
+        return false;
+      const ROWRECORD* record = RecordOf(block.firstRow);
+      if (record && std::ranges::count(record->frames, block.firstColumn, &CELLFRAME::column) != 0)
+        return false;
+    }
     for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
       for (uint32_t column = area_.firstColumn; column < area_.endColumn; ++column) {
         if (CUGetSSCellRange(chunker_, section_.source, row, column).exists()) return false;
@@ -173,42 +189,40 @@ class GridWriter {
   }
 
   /// The blocks of the grid that begin in `row`, in the order of their columns.
-  std::span<const MERGEDBLOCK> BlocksBeginningIn(uint32_t row) const {
-    const auto first =
-        std::ranges::lower_bound(blocks_, std::pair(row, area_.firstColumn), {}, FirstCellOf);
-    const auto end = std::ranges::lower_bound(first, blocks_.end(), std::pair(row, area_.endColumn),
-                                              {}, FirstCellOf);
-    return {first, end};
+  std::span<const SheetBlock> BlocksBeginningIn(uint32_t row) const {
+    return blocks_.BeginningIn(row, area_.firstColumn, area_.endColumn);
   }
 
   /// Blocks are cut at the edges of the grid. One that begins in a hidden row shows in the first
-  /// of its rows that is shown, with the text of its first cell.
+  /// of its rows that is shown, with the text of its first cell, and so does one that comes into
+  /// the grid from outside where its first shown row and column are.
   void HtmlProcessSetupCellMergeInfo(uint32_t row) {
     for (CELLFORMAT& slot : slots_) slot.mergedRight = slot.mergedDown = 0;
-    textRows_.clear();
-    const auto first = std::ranges::lower_bound(blocks_, std::pair(row, 0U), {}, FirstCellOf);
-    mergedRow_ = first != blocks_.end() && first->firstRow == row;
+    textCells_.clear();
+    mergedRow_ = !blocks_.BeginningIn(row, 0, std::numeric_limits<uint32_t>::max()).empty();
     const bool hidden = IsHidden(row);
-    for (const MERGEDBLOCK& block : BlocksBeginningIn(row)) {
-      if (hidden && FirstShownRow(block)) {
-        textRows_.push_back({block.firstColumn, kNoId});
+    for (const SheetBlock& block : BlocksBeginningIn(row)) {
+      if (hidden && block.shownRow < area_.endRow) {
+        textCells_.push_back({block.firstColumn, {}});
       } else {
-        Merge(block, row);
+        Merge(block, row, block.firstColumn);
       }
     }
-    const auto from = std::ranges::lower_bound(moved_, row, {}, &MovedBlock::shownRow);
-    const auto to = std::ranges::upper_bound(from, moved_.end(), row, {}, &MovedBlock::shownRow);
-    for (const MovedBlock& block : std::span(from, to)) {
-      Merge(block.block, row);
-      textRows_.push_back({block.block.firstColumn, block.block.firstRow});
+    const auto from = std::ranges::lower_bound(moved_, row, {}, &MovedBlock::row);
+    const auto to = std::ranges::upper_bound(from, moved_.end(), row, {}, &MovedBlock::row);
+    for (const MovedBlock& moved : std::span(from, to)) {
+      Merge(moved.block, row, moved.column);
+      textCells_.push_back({moved.column, {moved.block.firstRow, moved.block.firstColumn}});
       mergedRow_ = true;
     }
-    std::ranges::sort(textRows_, {}, &TextRow::column);
+    std::ranges::sort(textCells_, {}, &TextCell::column);
+    bySource_.assign(textCells_.begin(), textCells_.end());
+    std::ranges::sort(bySource_, {}, &TextCell::source);
   }
 
-  void Merge(const MERGEDBLOCK& block, uint32_t row) {
-    CELLFORMAT& slot = slots_[1 + block.firstColumn - area_.firstColumn];
-    slot.mergedRight = Extent(block.firstColumn, block.lastColumn, area_.endColumn);
+  void Merge(const MERGEDBLOCK& block, uint32_t row, uint32_t column) {
+    CELLFORMAT& slot = slots_[1 + column - area_.firstColumn];
+    slot.mergedRight = Extent(column, block.lastColumn, area_.endColumn);
     slot.mergedDown = Extent(row, block.lastRow, area_.endRow);
     slot.hiddenDown = hiddenBefore_[row + 1 + slot.mergedDown - area_.firstRow] -
                       hiddenBefore_[row + 1 - area_.firstRow];
@@ -219,55 +233,43 @@ class GridWriter {
     return record && IsHiddenRow(record->heightMode, record->height);
   }
 
-  /// The first row of `block` in the grid that is shown, if it has one.
-  std::optional<uint32_t> FirstShownRow(const MERGEDBLOCK& block) const {
-    if (block.lastRow < area_.firstRow) return std::nullopt;
-    const uint32_t top = std::max(block.firstRow, area_.firstRow);
-    const uint32_t first = top - area_.firstRow;
-    const uint32_t end = first + 1 + Extent(top, block.lastRow, area_.endRow);
-    // The rows from the first that are shown only grow in number.
-    const auto shownUntil = [&](uint32_t row) {
-      return row + 1 - first - (hiddenBefore_[row + 1] - hiddenBefore_[first]);
-    };
-    uint32_t low = first, high = end;
-    while (low < high) {
-      const uint32_t middle = low + (high - low) / 2;
-      if (shownUntil(middle) < 1) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    if (low == end) return std::nullopt;
-    return low + area_.firstRow;
-  }
-
-  /// Also a block that begins in the hidden rows just above the grid, which shows in no grid
-  /// before it. Those rows are looked at only as far back as the grid is high, so that a grid
-  /// costs what it shows.
-  void MoveBlocksToShownRows() {
-    const auto move = [this](uint32_t row) {
-      for (const MERGEDBLOCK& block : BlocksBeginningIn(row)) {
-        if (const std::optional<uint32_t> shown = FirstShownRow(block)) {
-          moved_.push_back({*shown, block});
+  /// Where the blocks show that do not show in their first cell: a block that begins in a hidden
+  /// row of the grid in its first shown row, when the grid has it, and a block that begins outside
+  /// the grid where its first shown row and column are, when they are in the grid. A block that
+  /// begins in a hidden column of the grid is left to the table, which gives its cell's place to
+  /// the first of its columns that has a width.
+  void MoveBlocksToShownPlaces() {
+    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
+      if (IsHidden(row)) {
+        for (const SheetBlock& block : BlocksBeginningIn(row)) {
+          if (block.shownRow < area_.endRow)
+            moved_.push_back({block.shownRow, block.firstColumn, block});
         }
       }
-    };
-    const uint32_t reach = area_.firstRow - std::min(area_.firstRow, area_.endRow - area_.firstRow);
-    for (uint32_t row = area_.firstRow; row > reach && IsHidden(row - 1); --row) move(row - 1);
-    for (uint32_t row = area_.firstRow; row < area_.endRow; ++row) {
-      if (IsHidden(row)) move(row);
+      for (const SheetBlock* block : blocks_.ShownIn(row, area_.firstColumn, area_.endColumn)) {
+        if (!area_.Holds(block->firstRow, block->firstColumn))
+          moved_.push_back({row, block->shownColumn, *block});
+      }
     }
-    std::ranges::stable_sort(moved_, {}, [](const MovedBlock& block) {
-      return std::pair(block.shownRow, block.block.firstColumn);
-    });
+    std::ranges::stable_sort(
+        moved_, {}, [](const MovedBlock& moved) { return std::pair(moved.row, moved.column); });
   }
 
-  /// The row whose items a cell shows: its own, that of a block's text moved into it, or none
-  /// when its text shows in a row below.
-  uint32_t TextRowOf(uint32_t row, uint32_t column) const {
-    const auto moved = std::ranges::lower_bound(textRows_, column, {}, &TextRow::column);
-    return moved == textRows_.end() || moved->column != column ? row : moved->row;
+  /// The cell whose items a place of the row in hand shows: its own, that of a block's first cell
+  /// moved into it, or none when that cell's text shows in a row below.
+  CellPlace TextCellOf(uint32_t row, uint32_t column) const {
+    const auto moved = std::ranges::lower_bound(textCells_, column, {}, &TextCell::column);
+    return moved == textCells_.end() || moved->column != column ? CellPlace{row, column}
+                                                                : moved->source;
+  }
+
+  /// The place of the row in hand that shows the frames of a cell, if any does.
+  std::optional<uint32_t> FramePlaceOf(uint32_t row, CellPlace cell) const {
+    const auto moved = std::ranges::lower_bound(bySource_, cell, {}, &TextCell::source);
+    if (moved != bySource_.end() && moved->source == cell) return moved->column;
+    const bool own =
+        cell.row == row && area_.HasColumn(cell.column) && TextCellOf(row, cell.column) == cell;
+    return own ? std::optional(cell.column) : std::nullopt;
   }
 
   /// So that a block's row span need not look at each row that it crosses.
@@ -278,26 +280,27 @@ class GridWriter {
     }
   }
 
-  /// Leaves the row's frames in `frames_`, by column and then in the order of the document. A
-  /// cell's frames go with its text.
+  /// Leaves the row's frames in `frames_`, by the column of the place where they show and then in
+  /// the order of the document. A cell's frames go with its text.
   void CollectFrames(uint32_t row) {
     frames_.clear();
-    const auto add = [&](uint32_t from, auto takes) {
+    const auto add = [&](uint32_t from) {
       const ROWRECORD* record = RecordOf(from);
       if (!record) return;
       for (const CELLFRAME& frame : record->frames) {
-        if (area_.HasColumn(frame.column) && takes(frame.column)) frames_.push_back(frame);
+        if (const std::optional<uint32_t> place = FramePlaceOf(row, {from, frame.column})) {
+          frames_.push_back(frame);
+          frames_.back().column = *place;
+        }
       }
     };
-    sourceRows_.assign(1, row);
-    for (const TextRow& moved : textRows_) {
-      if (moved.row != kNoId) sourceRows_.push_back(moved.row);
-    }
-    std::ranges::sort(sourceRows_);
-    sourceRows_.erase(std::unique(sourceRows_.begin(), sourceRows_.end()), sourceRows_.end());
+    add(row);
     // Each row whose frames may show here is looked at once, however many blocks it gives.
-    for (const uint32_t from : sourceRows_) {
-      add(from, [&](uint32_t column) { return TextRowOf(row, column) == from; });
+    for (auto moved = bySource_.begin(); moved != bySource_.end(); ++moved) {
+      const uint32_t from = moved->source.row;
+      if (from != kNoId && from != row &&
+          (moved == bySource_.begin() || from != std::prev(moved)->source.row))
+        add(from);
     }
     std::ranges::sort(frames_, {}, [](const CELLFRAME& frame) {
       return std::pair(frame.column, frame.tag.first);
@@ -318,7 +321,7 @@ class GridWriter {
     for (uint32_t next = column + 1; next < column + places; ++next) {
       RETURN_IF_FAILED(IgnoreCellLimit(HtmlExportBeginCell({}, instance_)));
       run.cell.column = next;
-      if (HasFrames(next)) RETURN_IF_FAILED(HtmlProcessCellHandleFrames({}, run));
+      if (HasFrames(next)) RETURN_IF_FAILED(HtmlProcessCellHandleFrames({}, next, run));
       RETURN_IF_FAILED(EndSpillCell(!HasFrames(next)));
     }
     return Status::kOk;
@@ -350,22 +353,26 @@ class GridWriter {
                                     cell.record.charset == plain_.record.charset);
   }
 
+  /// The cell's items are converted as those of the column that they come from.
   Status HtmlProcessHandleCellFunc(uint32_t row, Run& run) {
-    const uint32_t from = TextRowOf(row, run.cell.column);
+    const uint32_t place = run.cell.column;
+    const CellPlace from = TextCellOf(row, place);
     const ItemRange items =
-        from == kNoId ? ItemRange{}
-                      : CUGetSSCellRange(chunker_, section_.source, from, run.cell.column);
+        from.row == kNoId ? ItemRange{}
+                          : CUGetSSCellRange(chunker_, section_.source, from.row, from.column);
+    if (items.exists()) run.cell.column = from.column;
     RETURN_IF_FAILED(items.exists() ? HtmlProcessHandleTextFunc(items, false, run, instance_)
                                     : HtmlExportBeginCell({}, instance_));
-    return frames_.empty() ? Status::kOk : HtmlProcessCellHandleFrames(items, run);
+    run.cell.column = place;
+    return frames_.empty() ? Status::kOk : HtmlProcessCellHandleFrames(items, place, run);
   }
 
   /// A frame's text begins on a line of its own.
-  Status HtmlProcessCellHandleFrames(ItemRange items, Run& run) {
+  Status HtmlProcessCellHandleFrames(ItemRange items, uint32_t place, Run& run) {
     ItemRange before = items;
     for (const CELLFRAME& frame :
-         std::span(std::ranges::lower_bound(frames_, run.cell.column, {}, &CELLFRAME::column),
-                   std::ranges::upper_bound(frames_, run.cell.column, {}, &CELLFRAME::column))) {
+         std::span(std::ranges::lower_bound(frames_, place, {}, &CELLFRAME::column),
+                   std::ranges::upper_bound(frames_, place, {}, &CELLFRAME::column))) {
       if (before.exists() && CUCheckForText(chunker_, before, Content::kText) != kNoId) {
         RETURN_IF_FAILED(HtmlExportBreak(BreakType::kLine, instance_));
       }
@@ -381,7 +388,7 @@ class GridWriter {
   const GridArea area_;
   HTMLINSTANCE& instance_;
   const HCHUNKER chunker_;
-  const std::span<const MERGEDBLOCK> blocks_;
+  const SheetBlocks& blocks_;
   const bool noSpill_;
   bool mergedRow_ = false;  ///< A block begins in the row in hand.
   bool pastEnd_ = false;
@@ -392,15 +399,17 @@ class GridWriter {
   /// By row of the grid from its first: how many before it are hidden.
   std::pmr::vector<uint32_t> hiddenBefore_{&instance_.memory};
   struct MovedBlock {
-    uint32_t shownRow = 0;
-    MERGEDBLOCK block;  ///< As the sheet has it.
+    uint32_t row = 0, column = 0;  ///< Where it shows.
+    MERGEDBLOCK block;             ///< As the sheet has it.
   };
-  std::pmr::vector<MovedBlock> moved_{&instance_.memory};  ///< By the row where they show.
-  struct TextRow {
-    uint32_t column = 0, row = kNoId;
+  std::pmr::vector<MovedBlock> moved_{&instance_.memory};  ///< By the place where they show.
+  /// A place of the row in hand that does not show its own cell.
+  struct TextCell {
+    uint32_t column = 0;
+    CellPlace source;  ///< No row when it shows nothing.
   };
-  std::pmr::vector<TextRow> textRows_{&instance_.memory};     ///< Of the row in hand, by column.
-  std::pmr::vector<uint32_t> sourceRows_{&instance_.memory};  ///< Whose frames the row shows.
+  std::pmr::vector<TextCell> textCells_{&instance_.memory};  ///< By column.
+  std::pmr::vector<TextCell> bySource_{&instance_.memory};   ///< The same, by source.
 };
 
 }  // namespace

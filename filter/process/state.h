@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filter/common.h"
+#include "filter/process/merged_blocks.h"
 #include "framework/chunker.h"
 #include "framework/formats.h"
 #include "framework/numbers.h"
@@ -33,8 +34,8 @@ struct ProcessState {
   HTMLCHARFMT initialCharacters;  ///< Those at the start of the document; a grid begins in them.
   uint32_t previousHeight = 0;    ///< The largest character height of the last paragraph.
   CounterTrackHandle counters;    ///< Made for the first numbered paragraph.
-  /// The merged blocks of each sheet that was written, in the reading order of their first cells.
-  std::pmr::unordered_map<uint32_t, std::pmr::vector<MERGEDBLOCK>> mergedBlocks{memory};
+  /// The merged blocks of each sheet that was written, by the chunker's section.
+  std::pmr::unordered_map<uint32_t, SheetBlocks> mergedBlocks{memory};
   /// What links to each linked document say; empty for one that could not be had.
   std::pmr::unordered_map<std::u16string_view, WideString> linkedDocuments{memory};
   std::array<char16_t, kMaxGeneratedText> generatedText{};

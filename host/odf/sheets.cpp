@@ -155,23 +155,27 @@ class Sheet {
   };
 
   /// Finds the rows and columns up to the last cell with content, and what they show. A cell with
-  /// content lies inside that range with all its repeats, so it counts as the file has it.
+  /// content lies inside that range with all its repeats, so it counts as the file has it, and so
+  /// do the places of the file that its merged block covers, where its text may be all that shows.
   void FindUsedRange() {
     uint64_t bottom = 0;
     for (const auto& [row, count] : grid_.rows) {
+      uint64_t width = 0;  ///< A block reaches no further than the places of its row.
+      for (const Element cell : row) width += CellCount(cell);
       bottom += count;
       uint64_t right = 0;
       for (const Element cell : row) {
         const uint32_t cells = CellCount(cell);
         right += cells;
         if (cells == 0 || !HasContent(cell)) continue;
-        rows_ = bottom;
-        columns_ = std::max(columns_, right);
+        rows_ = std::max(rows_, bottom - 1 + RowSpan(cell));
+        columns_ = std::max(columns_, std::min(right - 1 + ColumnSpan(cell), width));
         const uint64_t shown = Times(count, cells);
         filledCells_ = Plus(filledCells_, shown);
         shownBytes_ = Plus(shownBytes_, Times(shown, TextSize(cell)));
       }
     }
+    rows_ = std::min(rows_, bottom);
   }
 
   /// Those that are anchored to the sheet and not to a cell. They get a row below the others.

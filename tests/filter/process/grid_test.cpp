@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <regex>
+#include <set>
 #include <vector>
 
 #include "tests/filter/process/outline.h"
@@ -66,6 +68,120 @@ TEST(Grids, ShowABlockThatBeginsInHiddenRowsInTheGridWhereItShows) {
                                  "{## /repeat}",
                  .options = {{Option::kGridRows, 2}}});
   EXPECT_EQ(WithoutSpaces(VisibleText(output.root())), "AB1ab|AB3cf4gh|") << output.root();
+}
+
+/// Tells, for each sheet, the merged texts that a browser shows and the places that each covers,
+/// by the titles of the columns and rows that it lies over.
+constexpr char kGridsInBrowser[] = R"html(<html><head>
+{## if element=pragma.cssfile}<link rel="stylesheet" href="{## insert element=pragma.cssfile}" />{## /if}
+<script>onerror = function (message) { document.title = "error " + message; }</script>
+<script>function Titles(cells, middle) {
+  var titles = [];
+  for (var cell of cells) {
+    var box = cell.getBoundingClientRect();
+    if (cell.getClientRects().length) titles.push([middle(box), cell.textContent.trim()]);
+  }
+  return titles;
+}
+function Report() {
+  var sheets = [];
+  for (var sheet of document.querySelectorAll("div.sheet")) {
+    var shown = [];
+    for (var table of sheet.querySelectorAll("table")) {
+      var rows = Array.from(table.rows);
+      var columns = Titles(Array.from(rows[0].cells).slice(1), b => (b.left + b.right) / 2);
+      var numbers = Titles(rows.slice(1).map(row => row.cells[0]), b => (b.top + b.bottom) / 2);
+      for (var cell of table.querySelectorAll("td")) {
+        var text = cell.textContent.replace(/\s/g, ""), box = cell.getBoundingClientRect();
+        if (!text.startsWith("M") || !cell.getClientRects().length) continue;
+        var across = columns.filter(c => c[0] > box.left && c[0] < box.right).map(c => c[1]);
+        var down = numbers.filter(n => n[0] > box.top && n[0] < box.bottom).map(n => n[1]);
+        shown.push(text + "@" + across[0] + down[0] + ":" + across.pop() + down.pop());
+      }
+    }
+    sheets.push(shown.join(" "));
+  }
+  document.title = document.title || "sheets " + sheets.join("|");
+}</script></head><body onload="Report()">
+{## repeat element=sheets}<div class="sheet">{## repeat element=grids}{## insert element=grids.current.body}{## /repeat}</div>{## /repeat}</body></html>)html";
+
+enum class Cells {
+  kFilled,       ///< Each holds "x".
+  kBlockAlone,   ///< The sheet holds nothing else.
+  kFramedBlock,  ///< Filled, and the block's first cell has a frame too, which goes with its text.
+};
+
+/// A sheet of one block, whose first cell holds "M" and its name. Its grids are 4 rows by 4
+/// columns.
+struct BlockInSheet {
+  const char* name;
+  uint32_t rows, columns;
+  std::set<uint32_t> hiddenRows, hiddenColumns;
+  MERGEDBLOCK block;
+  const char* shown;  ///< What the browser shows of it.
+  Cells cells = Cells::kFilled;
+};
+
+void AddSheet(DocumentBuilder& document, const BlockInSheet& sheet) {
+  std::vector<host::SheetColumn> columns(sheet.columns);
+  for (uint32_t column : sheet.hiddenColumns) columns[column].width = 0;
+  document.Sheet(u"Sheet", columns);
+  for (uint32_t row = 0; row < sheet.rows; ++row) {
+    const bool hidden = sheet.hiddenRows.contains(row);
+    document.SheetRow(hidden ? RowHeight::kExact : RowHeight::kAutomatic, 0);
+    for (uint32_t column = 0; column < sheet.columns; ++column) {
+      document.TextCell();
+      if (row == sheet.block.firstRow && column == sheet.block.firstColumn) {
+        const std::string name = "M" + std::string(1, char('A' + column)) + std::to_string(row + 1);
+        document.Text(std::u16string(name.begin(), name.end()));
+        if (sheet.cells == Cells::kFramedBlock) document.BeginFrame({}).Text(u"z").EndFrame();
+      } else if (sheet.cells != Cells::kBlockAlone) {
+        document.Text(u"x");
+      }
+    }
+  }
+  document.Merge(sheet.block);
+}
+
+TEST(Grids, ShowAMergedBlockInItsFirstShownRowAndColumnWhateverGridThatIsIn) {
+  using enum Cells;
+  const BlockInSheet kSheets[] = {
+      {"a hidden column ends a grid", 4, 8, {}, {3}, {3, 5, 1, 2}, "MD2z@E2:F3", kFramedBlock},
+      {"hidden rows pass a grid", 12, 4, {3, 4, 5, 6, 7}, {}, {1, 1, 3, 9}, "MB4@B9:B10"},
+      {"alone in its grid", 12, 4, {3, 4, 5, 6, 7}, {}, {1, 1, 3, 9}, "MB4@B9:B10", kBlockAlone},
+      {"hidden rows and columns", 12, 8, {2, 3, 4, 5}, {3}, {3, 5, 2, 9}, "MD3@E7:F8"},
+      {"a hidden row in the same grid", 4, 4, {1}, {}, {0, 1, 1, 2}, "MA2@A3:B3"},
+      {"a hidden column in the same grid", 4, 4, {}, {1}, {1, 2, 0, 1}, "MB1@C1:C2"},
+      {"hidden in all its rows", 8, 4, {1, 2}, {}, {0, 1, 1, 2}, ""},
+      {"hidden in all its columns", 4, 8, {}, {2, 3}, {2, 3, 0, 1}, ""},
+  };
+  DocumentBuilder document;
+  std::string expected = "sheets ", names;
+  for (const BlockInSheet& sheet : kSheets) {
+    AddSheet(document, sheet);
+    const char* gap = &sheet == kSheets ? "" : "|";
+    expected.append(gap).append(sheet.shown);
+    names.append(gap).append(sheet.name);
+  }
+  for (const uint32_t flavour : {20, 22, 23, 35}) {
+    const TemporaryFolder folder;
+    const Output output =
+        Convert(document,
+                {kGridsInBrowser,
+                 {{Option::kFlavour, flavour}, {Option::kGridRows, 4}, {Option::kGridColumns, 4}}});
+    ASSERT_EQ(output.status, Status::kOk);
+    for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
+    const std::string command =
+        "cd '" + folder.path().string() +
+        "' && chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile"
+        " --dump-dom \"file://$PWD/out.htm\" >page.txt 2>log.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.path() / "log.txt");
+    const std::string page = ReadFile(folder.path() / "page.txt");
+    const size_t title = page.find("<title>") + 7;
+    EXPECT_EQ(page.substr(title, page.find("</title>") - title), expected)
+        << "in " << flavour << ", sheets " << names << "\n"
+        << output.root();
+  }
 }
 
 TEST(Grids, ShowEmptyCellsAlikeHoweverTheyCome) {

@@ -96,6 +96,10 @@ TEST(OdfSheets, TheUsedRangeIsShown) {
        "/||A|B/|1|a|a/|2|a|a"},
       {"merges", Row(Cell("a", Spanned(9, 1)) + kCovered) + Row(Cell("b") + Cell("c")),
        "/||A|B/|1|>2a/|2|b|c"},
+      {"merges over places that hold nothing else",
+       Row(Cell("a", Spanned(2, 9)) + kCovered) + Row(kCovered + kCovered) +
+           Row(Cell("", "table:number-columns-repeated='3'")),
+       "/||A|B/|1|>2v3a/|2/|3"},
       {"empty", Row(toTheEdge), ""},
   };
   for (const auto& [name, rows, sketch] : kCases)
