@@ -87,8 +87,12 @@ bool UTIsLeadByte(Charset charset, unsigned char byte);
 bool UTIsAsian(char16_t character, Charset charset);
 bool UTIsMidEast(char16_t character, Charset charset);
 
+/// In iso-2022-jp, the mark of a code of JIS X 0201 Roman, which has the yen sign and the overline
+/// where ASCII has the backslash and the tilde: its byte is the code without the mark.
+inline constexpr char16_t kJisRomanBit = 0x80;
+
 /// In every charset a character is one 16-bit code: a double-byte character has its lead byte
-/// high, and iso-2022-jp has its JIS X 0208 codes from 0x2121 up.
+/// high, and iso-2022-jp has its JIS X 0208 codes from 0x2121 up and its Roman ones marked.
 struct CHARMAPREQ {
   Charset input = Charset::kUnicode;
   Charset output = Charset::kUnicode;

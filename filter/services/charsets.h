@@ -1,6 +1,7 @@
 // The output's character set, and mapping text into it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -28,8 +29,15 @@ char16_t FallbackCharacter(char16_t character, Charset from, Charset to, char16_
 Status HtmlExportMapDBText(std::span<char16_t> text, Charset from, Charset to,
                            HTMLINSTANCE& instance);
 
-/// What must precede the code `character` in iso-2022-jp, which is often nothing.
-std::string_view HtmlExportJISEscapeSequence(char16_t character, bool& twoByteMode);
+/// The sets that iso-2022-jp text is shifted to, by escapes.
+enum class JisSet : uint8_t { kAscii, kRoman, kTwoByte };
+
+/// What must precede the code `character` in iso-2022-jp, which is often nothing. `set` is the set
+/// that the text is shifted to, before and after.
+std::string_view HtmlExportJISEscapeSequence(char16_t character, JisSet& set);
+
+/// What a code of iso-2022-jp is written as once the text is shifted to its set.
+constexpr char16_t JisBytesOf(char16_t code) { return code & ~kJisRomanBit; }
 
 /// Writes `text` straight to `file` in the output's encoding, unescaped. With `map` it is Unicode,
 /// and what the output's charset lacks becomes a reference; without, it is in that charset already.

@@ -26,13 +26,17 @@ Charset CodesOf(Charset charset) {
   return IsUnicode(charset) ? Charset::kUnicode : UTGetUnknownCharSet(charset);
 }
 
+/// What a map gives for a character that its target lacks. It is no character of a document, so
+/// that a character whose code is the replacement's is not taken for one that is lacking.
+constexpr char16_t kLacking = 0;
+
 /// Maps are kept to the end of the export, since text keeps coming back to the same few.
 Status FindMap(Charset from, Charset to, CharacterMap*& map, CharsetState& state) {
   auto found = state.maps.find({from, to});
   if (found == state.maps.end()) {
     CharMapHandle handle;
     if (from != Charset::kUnicode || to != Charset::kUnicode) {
-      RETURN_IF_FAILED(UTCreateMap({from, to, state.replacement}, handle));
+      RETURN_IF_FAILED(UTCreateMap({from, to, kLacking}, handle));
     }
     found = state.maps.try_emplace({from, to}, std::move(handle)).first;
   }
@@ -88,7 +92,7 @@ char16_t EUMapChar(char16_t character, HTMLINSTANCE& instance) {
   const char16_t code = state.symbolCodes && FontIsNamed(instance)
                             ? UnmappedSymbol(character, state)
                             : state.map->Map(character);
-  return code != 0 ? code : state.replacement;
+  return code != kLacking ? code : state.replacement;
 }
 
 Status HtmlExportMapDBText(std::span<char16_t> text, Charset from, Charset to,
@@ -99,21 +103,26 @@ Status HtmlExportMapDBText(std::span<char16_t> text, Charset from, Charset to,
 
   CharacterMap* map = nullptr;
   RETURN_IF_FAILED(FindMap(from, to, map, instance.charset));
-  const char16_t replacement = instance.charset.replacement;
+  // Text mapped to Unicode goes on to the output, where this character becomes the replacement.
+  const char16_t replacement =
+      IsUnicode(to) ? instance.charset.replacementCharacter : instance.charset.replacement;
   for (char16_t& character : text) {
     const char16_t code = map->Map(character);
-    const bool lacking = code == 0 || code == replacement;
-    character = lacking ? FallbackCharacter(character, from, to, replacement) : code;
+    character = code == kLacking ? FallbackCharacter(character, from, to, replacement) : code;
   }
   return Status::kOk;
 }
 
-std::string_view HtmlExportJISEscapeSequence(char16_t character, bool& twoByteMode) {
+std::string_view HtmlExportJISEscapeSequence(char16_t character, JisSet& set) {
   constexpr char16_t kFirstTwoByteCode = 0x2121;
-  constexpr std::string_view kToTwoBytes = "\x1B$B", kToAscii = "\x1B(B";
-  if ((character >= kFirstTwoByteCode) == twoByteMode) return {};
-  twoByteMode = !twoByteMode;
-  return twoByteMode ? kToTwoBytes : kToAscii;
+  // By the set that they shift to.
+  constexpr std::string_view kEscapes[] = {"\x1B(B", "\x1B(J", "\x1B$B"};
+  const JisSet wanted = character >= kFirstTwoByteCode    ? JisSet::kTwoByte
+                        : (character & kJisRomanBit) != 0 ? JisSet::kRoman
+                                                          : JisSet::kAscii;
+  if (wanted == set) return {};
+  set = wanted;
+  return kEscapes[static_cast<size_t>(wanted)];
 }
 
 }  // namespace pagewright

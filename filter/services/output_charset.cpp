@@ -1,5 +1,6 @@
 // Choosing the output's charset, and naming it.
 #include <algorithm>
+#include <optional>
 
 #include "filter/data/charset_names.h"
 #include "filter/element/prescan.h"
@@ -29,23 +30,24 @@ bool IsNamed(Charset charset) {
          std::end(kCharsetNames);
 }
 
-/// The replacement goes into the text as it is, a code of the output's charset, so it has to be
-/// one whole character there that a page can show: not a part of one, nor a control.
-bool IsWritableReplacement(char16_t code, Charset output) {
+/// What the replacement shows. It goes into the text as it is, a code of the output's charset, so
+/// it has to be one whole character there that a page can show: not a part of one, nor a control.
+std::optional<char16_t> ShownReplacement(char16_t code, Charset output) {
   char16_t character = code;
   if (!IsUnicode(output)) {
     CharMapHandle map;
     if (Failed(UTCreateMap(
             {.input = UTGetUnknownCharSet(output), .output = Charset::kUnicode, .unknown = 0},
             map))) {
-      return false;
+      return std::nullopt;
     }
     character = UTMapCharRtn(*map, static_cast<uint8_t>(code >> 8))[static_cast<uint8_t>(code)];
   }
   const bool control = character < u' ' || (character >= 0x7F && character < 0xA0);
   const bool surrogate = character >= 0xD800 && character < 0xE000;
   const bool nonCharacter = character == 0xFFFE || character == 0xFFFF;
-  return !control && !surrogate && !nonCharacter;
+  if (control || surrogate || nonCharacter) return std::nullopt;
+  return character;
 }
 
 bool IsMultiByte(Charset charset) {
@@ -73,9 +75,10 @@ Status HtmlExportGetOutputCharset(HTMLINSTANCE& instance) {
     // One that the table cannot name leaves the output as it was chosen.
     if (IsNamed(document)) output = document;
   }
-  if (!IsWritableReplacement(instance.charset.replacement, output)) {
-    instance.charset.replacement = kDefaultReplacement;
-  }
+  CharsetState& charset = instance.charset;
+  const std::optional<char16_t> shown = ShownReplacement(charset.replacement, output);
+  charset.replacement = shown ? charset.replacement : kDefaultReplacement;
+  charset.replacementCharacter = shown.value_or(kDefaultReplacement);
   return Status::kOk;
 }
 

@@ -17,7 +17,10 @@ class CodeBytes {
   CodeBytes(Charset charset, Memory* memory) : charset_(charset), bytes_(memory) {}
 
   void Add(char16_t code) {
-    if (charset_ == Charset::kIso2022Jp) bytes_ += HtmlExportJISEscapeSequence(code, twoByteMode_);
+    if (charset_ == Charset::kIso2022Jp) {
+      bytes_ += HtmlExportJISEscapeSequence(code, jisSet_);
+      code = JisBytesOf(code);
+    }
     const auto lead = static_cast<char>(code >> 8);
     if (lead != 0 && !IsSingleByte(charset_)) bytes_ += lead;
     bytes_ += static_cast<char>(code);
@@ -32,12 +35,12 @@ class CodeBytes {
   }
 
   /// Whatever follows in the file counts on beginning in ASCII.
-  std::string_view Finish() { return bytes_ += HtmlExportJISEscapeSequence(u' ', twoByteMode_); }
+  std::string_view Finish() { return bytes_ += HtmlExportJISEscapeSequence(u' ', jisSet_); }
 
  private:
   Charset charset_;
   ByteString bytes_;
-  bool twoByteMode_ = false;
+  JisSet jisSet_ = JisSet::kAscii;
 };
 
 /// Neither half of a surrogate pair has a code, and the two are one character that is lacking.
@@ -45,11 +48,12 @@ Status AddMapped(std::u16string_view text, CodeBytes& bytes, HTMLINSTANCE& insta
   WideString codes(text, &instance.memory);
   RETURN_IF_FAILED(
       HtmlExportMapDBText(codes, Charset::kUnicode, instance.charset.output, instance));
-  const char16_t replacement = instance.charset.replacement;
+  const CharsetState& charset = instance.charset;
   while (!text.empty()) {
     const char16_t code = codes[codes.size() - text.size()];
     const char32_t character = TakeCharacter(text);
-    const bool lacking = code == replacement && character != replacement && character != 0;
+    const bool lacking =
+        code == charset.replacement && character != charset.replacementCharacter && character != 0;
     if (lacking && instance.Has(Feature::kNumericReferences)) {
       bytes.AddReference(character);
     } else {

@@ -46,7 +46,8 @@ struct CharsetState {
   Charset document = Charset::kGenericAnsi;
   Charset output = Charset::kWindows1252;
   Encoding encoding = Encoding::kBytes;
-  char16_t replacement = kDefaultReplacement;
+  char16_t replacement = kDefaultReplacement;           ///< A code of the output's charset.
+  char16_t replacementCharacter = kDefaultReplacement;  ///< What that code shows, in Unicode.
 
   Charset input = Charset::kUnset;  ///< Of the text to come; unset until there is a map.
   bool keepsAscii = false;          ///< The map leaves the printable ASCII characters as they are.

@@ -44,7 +44,7 @@ std::u16string_view FaceInUnicode(const HTMLCHARFMT& record, HTMLINSTANCE& insta
     instance.Keep(HtmlExportMapDBText(mapped, record.faceCharset, Charset::kUnicode, instance));
     face = *instance.style.table.mappedFaces.insert(std::move(mapped)).first;
   }
-  return face.find(instance.charset.replacement) == std::u16string_view::npos ? face : u"";
+  return face.find(instance.charset.replacementCharacter) == std::u16string_view::npos ? face : u"";
 }
 
 /// Sorts attributes by the means that will show them.

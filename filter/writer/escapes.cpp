@@ -15,9 +15,9 @@ void BeginWriting(HTMLINSTANCE& instance) {
   WriterState& writer = instance.writer;
   const CharsetState& charset = instance.charset;
 
-  // A text may be cut while it is shifted to two-byte codes.
-  bool twoByteMode = charset.output == Charset::kIso2022Jp;
-  writer.continuation = HtmlExportJISEscapeSequence(u'.', twoByteMode);
+  // A text may be cut while it is shifted away from ASCII.
+  JisSet set = charset.output == Charset::kIso2022Jp ? JisSet::kTwoByte : JisSet::kAscii;
+  writer.continuation = HtmlExportJISEscapeSequence(u'.', set);
   AppendAscii("...", charset.encoding, writer.continuation);
 
   char16_t code = kNoBreakCode;

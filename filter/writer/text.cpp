@@ -63,8 +63,8 @@ Status HtmlExportURLText(std::u16string_view text, HTMLINSTANCE& instance) {
     WideString codes(&instance.memory);
     while (!text.empty()) {
       const char32_t character = TakeCharacter(text);
-      codes +=
-          character > u'\xFFFF' ? instance.charset.replacement : static_cast<char16_t>(character);
+      codes += character > u'\xFFFF' ? instance.charset.replacementCharacter
+                                     : static_cast<char16_t>(character);
     }
     RETURN_IF_FAILED(
         HtmlExportMapDBText(codes, Charset::kUnicode, instance.charset.output, instance));

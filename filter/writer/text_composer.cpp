@@ -61,7 +61,7 @@ class TextComposer {
                             room_ == kNoLimit && !context_.commentMode && !makesName_ &&
                             !partsUnderline_;
     while (!text.empty()) {
-      if (copiesRuns && !twoByteMode_) {
+      if (copiesRuns && jisSet_ == JisSet::kAscii) {
         while (CopyPlainRun(text)) {
           if (size_ >= kBlockSize) RETURN_IF_FAILED(Flush());
         }
@@ -224,7 +224,7 @@ class TextComposer {
   void PutMissing(const Character& character) {
     const char32_t unicode = UnicodeOf(character);
     if (unicode == kNoBreakCode) return PutGap(NoBreakSpaceEntity(instance_));
-    if (unicode == charset_.replacement || IsUnprintable(unicode))
+    if (unicode == charset_.replacementCharacter || IsUnprintable(unicode))
       return PutEscaped(charset_.replacement);
     if (instance_.Has(Feature::kNumericReferences)) {
       PutAscii({"&#", ShortText::Number(unicode), ";"});
@@ -256,7 +256,7 @@ class TextComposer {
 
   void PutCode(char32_t code) {
     if (charset_.encoding == Encoding::kBytes) {
-      ShiftFor(static_cast<char16_t>(code));
+      code = ShiftFor(static_cast<char16_t>(code));
       if (code > kLastByteCode) PutByte(code >> 8);
       PutByte(code);
     } else if (charset_.encoding == Encoding::kUtf8) {
@@ -284,9 +284,11 @@ class TextComposer {
 
   void PutByte(char32_t low) { buffer_[size_++] = static_cast<char>(low & kLastByteCode); }
 
-  void ShiftFor(char16_t code) {
-    if (charset_.output != Charset::kIso2022Jp) return;
-    for (char byte : HtmlExportJISEscapeSequence(code, twoByteMode_)) PutByte(byte);
+  /// Shifts iso-2022-jp text to the set of `code`, and gives what the code is written as there.
+  char16_t ShiftFor(char16_t code) {
+    if (charset_.output != Charset::kIso2022Jp) return code;
+    for (char byte : HtmlExportJISEscapeSequence(code, jisSet_)) PutByte(byte);
+    return JisBytesOf(code);
   }
 
   void Wrap() {
@@ -332,7 +334,7 @@ class TextComposer {
   uint64_t room_;
 
   bool first_ = true;
-  bool twoByteMode_ = false;
+  JisSet jisSet_ = JisSet::kAscii;
   uint64_t characters_ = 0;
   size_t size_ = 0;
   char buffer_[kBlockSize + kLongestCharacter];

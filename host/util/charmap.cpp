@@ -1,6 +1,7 @@
 // Maps between character sets, by way of Unicode. A page is worked out when it is first asked for.
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "framework/charset.h"
@@ -18,6 +19,9 @@ constexpr char16_t kLastByte = 0xFF;
 // ICU maps these, but no two readers agree on what the codes show.
 constexpr CodeRange kUpperControls{0x80, 0x9F};
 constexpr CodeRange kPrivateUse{0xE000, 0xF8FF};
+// Every charset here has ASCII below 0x80, as browsers read it, though some converters swap
+// controls.
+constexpr CodeRange kAscii{0x00, 0x7F};
 
 constexpr char16_t kEucBits = 0x8080;
 constexpr CodeRange kJisSigns{0x2121, 0x287E};
@@ -36,12 +40,12 @@ bool IsJisCode(char16_t code) {
 class Codec {
  public:
   Status Open(Charset charset) {
-    const host::CharsetInfo* info = host::FindCharset(charset);
-    if (info == nullptr) return Status::kNoCharacterMap;
-    if (info->converter == nullptr) return Status::kOk;
+    info_ = host::FindCharset(charset);
+    if (info_ == nullptr) return Status::kNoCharacterMap;
+    if (info_->converter == nullptr) return Status::kOk;
     isJis_ = charset == Charset::kIso2022Jp;
     UErrorCode error = U_ZERO_ERROR;
-    converter_.reset(ucnv_open(info->converter, &error));
+    converter_.reset(ucnv_open(info_->converter, &error));
     ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &error);
     ucnv_setToUCallBack(converter_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
@@ -51,6 +55,8 @@ class Codec {
 
   Code CharacterOf(char16_t code) const {
     if (!converter_) return code;
+    if (const host::CodeRun* exception = ExceptionOfCode(code)) return exception->CharacterOf(code);
+    if (kAscii.Has(code)) return IsOwnCode(code) ? Code(code) : std::nullopt;
     const Code character = Decode(FlipJis(code));
     return character && CodeOf(*character) == code ? character : std::nullopt;
   }
@@ -58,16 +64,38 @@ class Codec {
   Code CodeOf(char16_t character) const {
     if (!converter_) return character;
     if (kUpperControls.Has(character) || kPrivateUse.Has(character)) return std::nullopt;
+    if (const host::CodeRun* exception = ExceptionOfCharacter(character)) {
+      return exception->CodeOf(character);
+    }
+    if (kAscii.Has(character)) return IsOwnCode(character) ? Code(character) : std::nullopt;
     const Code code = Encode(character);
     if (!code || Decode(*code) != character) return std::nullopt;
-    if (isJis_ && !IsJisCode(FlipJis(*code))) return std::nullopt;
-    return FlipJis(*code);
+    const char16_t own = FlipJis(*code);
+    return IsOwnCode(own) && ExceptionOfCode(own) == nullptr ? Code(own) : std::nullopt;
   }
 
  private:
   /// Between the converter's codes and the charset's, in either direction.
   char16_t FlipJis(char16_t code) const {
     return isJis_ && code > kLastByte ? code ^ kEucBits : code;
+  }
+
+  bool IsOwnCode(char16_t code) const {
+    if (isJis_) return IsJisCode(code);
+    return code <= kLastByte ||
+           (info_->codeLeads.Has(code >> 8) && info_->codeTrails.Has(code & kLastByte));
+  }
+
+  const host::CodeRun* ExceptionOfCode(char16_t code) const {
+    const auto found = std::ranges::find_if(
+        info_->exceptions, [=](const host::CodeRun& run) { return run.HasCode(code); });
+    return found != info_->exceptions.end() ? &*found : nullptr;
+  }
+
+  const host::CodeRun* ExceptionOfCharacter(char16_t character) const {
+    const auto found = std::ranges::find_if(
+        info_->exceptions, [=](const host::CodeRun& run) { return run.HasCharacter(character); });
+    return found != info_->exceptions.end() ? &*found : nullptr;
   }
 
   Code Decode(char16_t code) const {
@@ -93,6 +121,7 @@ class Codec {
   struct Closer {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
   };
+  const host::CharsetInfo* info_ = nullptr;
   std::unique_ptr<UConverter, Closer> converter_;
   bool isJis_ = false;
 };

@@ -8,6 +8,32 @@ namespace {
 
 using host::CharsetInfo;
 using host::CodeRange;
+using host::CodeRun;
+
+// Pages are read by browsers, which read some labels as a larger charset than their name says:
+// the converter is the one of what browsers read, kept to the codes of the charset itself, and the
+// exceptions mend where the converter and browsers disagree.
+
+// Browsers leave 0xAA unassigned, where the converter has the feminine ordinal.
+constexpr CodeRun kWindows1253Exceptions[] = {{0xAA, 0}};
+constexpr CodeRun kWindows1255Exceptions[] = {{0xCA, 0x05BA}};
+// Vertical forms that browsers read where the converter has private characters.
+constexpr CodeRun kGb2312Exceptions[] = {
+    {0xA6D9, 0xFE10},    {0xA6DA, 0xFE12},    {0xA6DB, 0xFE11},
+    {0xA6DC, 0xFE13, 4}, {0xA6EC, 0xFE17, 2}, {0xA6F3, 0xFE19},
+};
+// Characters that the converter lacks, or writes only at codes below 0xA1.
+constexpr CodeRun kBig5Exceptions[] = {
+    {0xA3C0, 0x2400, 32}, {0xA3E0, 0x2421}, {0xC6D7, 0x96B6}, {0xC879, 0x31CF}, {0xC8A1, 0x9FB0},
+    {0xC8A3, 0x9FB1},     {0xFB48, 0x5605}, {0xFBF9, 0x5ED0}, {0xFC6C, 0x60A4}, {0xFE52, 0x732A},
+};
+// What JIS X 0201 Roman has where ASCII has the backslash and the tilde.
+constexpr CodeRun kIso2022JpExceptions[] = {
+    {kJisRomanBit | u'\\', u'¥'},
+    {kJisRomanBit | u'~', u'‾'},
+};
+
+constexpr CodeRange kEucBytes{0xA1, 0xFE};
 
 constexpr CharsetInfo kCharsets[] = {
     {Charset::kUnicode, nullptr},
@@ -16,9 +42,13 @@ constexpr CharsetInfo kCharsets[] = {
     {Charset::kWindows1250, "windows-1250"},
     {Charset::kWindows1251, "windows-1251"},
     {Charset::kWindows1252, "windows-1252"},
-    {Charset::kWindows1253, "windows-1253"},
+    {.charset = Charset::kWindows1253,
+     .converter = "windows-1253",
+     .exceptions = kWindows1253Exceptions},
     {Charset::kWindows1254, "windows-1254"},
-    {Charset::kWindows1255, "windows-1255"},
+    {.charset = Charset::kWindows1255,
+     .converter = "windows-1255",
+     .exceptions = kWindows1255Exceptions},
     {Charset::kWindows1256, "windows-1256"},
     {Charset::kWindows1257, "windows-1257"},
     {Charset::kIso8859_1, "iso-8859-1"},
@@ -36,13 +66,27 @@ constexpr CharsetInfo kCharsets[] = {
     {Charset::kMacGreek, "x-mac-greek"},
     {Charset::kMacCyrillic, "x-mac-cyrillic"},
     {Charset::kMacTurkish, "x-mac-turkish"},
-    {Charset::kGb2312, "gb2312", {0xA1, 0xFE}},
-    {Charset::kBig5, "big5", {0x81, 0xFE}},
-    {Charset::kEucKr, "euc-kr", {0xA1, 0xFE}},
+    {.charset = Charset::kGb2312,
+     .converter = "gb18030",
+     .leadBytes = kEucBytes,
+     .codeLeads = kEucBytes,
+     .codeTrails = kEucBytes,
+     .exceptions = kGb2312Exceptions},
+    // Browsers read codes with a lead byte below 0xA1 too, but write none.
+    {.charset = Charset::kBig5,
+     .converter = "ibm-1375_P100-2008",
+     .leadBytes = {0x81, 0xFE},
+     .codeLeads = {0xA1, 0xFE},
+     .exceptions = kBig5Exceptions},
+    {.charset = Charset::kEucKr,
+     .converter = "windows-949-2000",
+     .leadBytes = kEucBytes,
+     .codeLeads = kEucBytes,
+     .codeTrails = kEucBytes},
     {Charset::kShiftJis, "shift_jis", {0x81, 0x9F}, {0xE0, 0xFC}},
-    {Charset::kEucJp, "euc-jp", {0x8E, 0x8E}, {0xA1, 0xFE}},
+    {Charset::kEucJp, "euc-jp", {0x8E, 0x8E}, kEucBytes},
     // Its codes are those of euc-jp without their top bits, and escapes tell them from ASCII.
-    {Charset::kIso2022Jp, "euc-jp"},
+    {.charset = Charset::kIso2022Jp, .converter = "euc-jp", .exceptions = kIso2022JpExceptions},
 };
 
 /// Fonts for other alphabets once told their code page by the end of their name.

@@ -1,9 +1,15 @@
 #include "filter/services/charsets.h"
 
 #include <array>
+#include <cstdlib>
+#include <iomanip>
+#include <map>
+#include <span>
+#include <sstream>
 
 #include "filter/services/encoding.h"
 #include "tests/filter/services/open_export.h"
+#include "tests/support/markup.h"
 
 namespace pagewright::test {
 namespace {
@@ -89,6 +95,38 @@ TEST(ReplacementCharacter, IsTheAskedOneOnlyWhereTheOutputCanShowIt) {
   }
 }
 
+TEST(ReplacementCharacter, StandsOnlyForWhatTheCharsetLacks) {
+  const struct {
+    Charset charset;
+    uint32_t replacement, flavour;
+    std::u16string_view text;
+    std::string_view bytes;
+  } kCases[] = {
+      // 0xE9 is щ in iso-8859-5, and é is U+00E9.
+      {kIso8859_5, 0xE9, 23, u"é щ", "&#233; \xE9"},
+      {kIso8859_5, 0xE9, 20, u"é щ", "\xE9 \xE9"},
+      // 0x93 is “ in windows-1252, which keeps it rather than a plain quote.
+      {kWindows1252, 0x93, 20, u"“ ‖", "\x93 \x93"},
+  };
+  for (const auto& [charset, replacement, flavour, text, bytes] : kCases) {
+    DocumentBuilder document;
+    document.Paragraph(text);
+    // The text of a 16-bit template is mapped by another way than the document's.
+    std::string wideTemplate;
+    for (const char16_t unit :
+         u"\uFEFF" + std::u16string(text) + u"|{## insert element=sections.1.body suppress=tags}") {
+      wideTemplate += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
+    }
+    const Output output = Convert(document, {wideTemplate,
+                                             {{Option::kOutputCharset, Value(charset)},
+                                              {Option::kReplacementCharacter, replacement},
+                                              {Option::kFlavour, flavour},
+                                              {Option::kNoNewlines, 1}}});
+    EXPECT_EQ(output.root(), std::string(bytes) + "|" + std::string(bytes))
+        << std::hex << replacement << " in " << Value(charset);
+  }
+}
+
 TEST(Mapping, FallsBackOnPlainQuotesAndDashes) {
   const struct {
     Charset from, to;
@@ -142,6 +180,8 @@ TEST(PlainText, IsWrittenInTheOutputsCharsetWithAPairAsOneCharacter) {
       {kShiftJis, Encoding::kBytes, kWithReferences, u"aあé", "a\x82\xA0&#233;"},
       {kIso2022Jp, Encoding::kBytes, kWithReferences, u"aあéあ",
        "a\x1B$B$\"\x1B(B&#233;\x1B$B$\"\x1B(B"},
+      {kIso2022Jp, Encoding::kBytes, kWithReferences, u"¥\\あ‾~",
+       "\x1B(J\\\x1B(B\\\x1B$B$\"\x1B(J~\x1B(B~"},
       {kUtf8, Encoding::kUtf8, kWithout, u"é😀", "é😀"},
       {kUnicode, Encoding::kBigEndian, kWithout, u"a€", "\0a\x20\xAC"sv},
       {kUnicode, Encoding::kLittleEndian, kWithout, u"a€", "a\0\xAC\x20"sv},
@@ -197,6 +237,321 @@ TEST(Comparison, IgnoresCaseButNotLength) {
   EXPECT_LT(EUw2scmpi(u"if", "iffy"), 0);
   EXPECT_GT(EUw2scmpi(u"if\0"sv, "if"), 0);
   EXPECT_NE(EUw2scmpi(u"\u0169f", "if"), 0);
+}
+
+// What a browser shows of every charset, each page read back as browsers read its label.
+
+/// Characters of many scripts and of the symbols that charsets share, a few thousand in all.
+std::u16string SampleCharacters() {
+  const struct {
+    char16_t first, last, step = 1;
+  } kBlocks[] = {
+      // Latin, Greek, Cyrillic, Hebrew, Arabic, Thai
+      {0x21, 0x7E},
+      {0xA1, 0x24F},
+      {0x2B0, 0x2FF},
+      {0x370, 0x4FF},
+      {0x5B0, 0x5F4},
+      {0x600, 0x6FF},
+      {0xE01, 0xE5B},
+      // punctuation and symbols
+      {0x2010, 0x205E},
+      {0x20A0, 0x20BF},
+      {0x2100, 0x218B},
+      {0x2190, 0x2426},
+      {0x2460, 0x27BF},
+      // CJK, Hangul, and the forms of East Asian charsets
+      {0x3000, 0x33FF},
+      {0x4E00, 0x9FFF, 13},
+      {0xF900, 0xFA2D, 7},
+      {0xAC00, 0xD7A3, 17},
+      {0xFE10, 0xFE19},
+      {0xFE30, 0xFE6B},
+      {0xFF01, 0xFFEE},
+  };
+  // Ideographs that some charsets have only at a second code.
+  std::u16string sample = u"\u5605\u5ED0\u60A4\u732A\u96B6\u9FB0\u9FB1";
+  for (const auto& [first, last, step] : kBlocks) {
+    for (unsigned character = first; character <= last; character += step) {
+      sample += static_cast<char16_t>(character);
+    }
+  }
+  return sample;
+}
+
+/// Codes of a charset, as browsers read them: after an escape, one byte of `leads`, or two bytes.
+struct Codes {
+  std::string_view escape;
+  std::pair<uint8_t, uint8_t> leads, trails{1, 0};  ///< No trails: codes of one byte.
+};
+
+constexpr Codes kAscii{"", {0x20, 0x7E}};
+constexpr Codes kSingleByte[] = {{"", {0x20, 0xFF}}};
+constexpr Codes kIso8859[] = {kAscii, {"", {0xA0, 0xFF}}};
+constexpr Codes kEuc[] = {kAscii, {"", {0xA1, 0xFE}, {0xA1, 0xFE}}};
+constexpr Codes kBig5Codes[] = {kAscii, {"", {0xA1, 0xFE}, {0x40, 0x7E}}, kEuc[1]};
+constexpr Codes kShiftJisCodes[] = {
+    kAscii, {"", {0xA1, 0xDF}}, {"", {0x81, 0x9F}, {0x40, 0xFC}}, {"", {0xE0, 0xFC}, {0x40, 0xFC}}};
+constexpr Codes kEucJpCodes[] = {kAscii, {"", {0x8E, 0x8E}, {0xA1, 0xDF}}, kEuc[1]};
+constexpr Codes kIso2022JpCodes[] = {
+    kAscii,
+    {"\x1B(J", {0x5C, 0x5C}},
+    {"\x1B(J", {0x7E, 0x7E}},
+    {"\x1B$B", {0x21, 0x28}, {0x21, 0x7E}},
+    {"\x1B$B", {0x30, 0x74}, {0x21, 0x7E}},
+};
+
+/// Every charset that a page can be written in, and where its own codes lie: a character that
+/// browsers read at one of them has to be written as itself. No codes: it has every character.
+struct PageCharset {
+  Charset charset;
+  std::span<const Codes> codes;
+  bool browsersKnowIt = true;
+};
+
+constexpr PageCharset kPageCharsets[] = {
+    {kUtf8, {}},
+    {kUnicode, {}},
+    {kWindows874, kSingleByte},
+    {kWindows1250, kSingleByte},
+    {kWindows1251, kSingleByte},
+    {kWindows1252, kSingleByte},
+    {kWindows1253, kSingleByte},
+    {kWindows1254, kSingleByte},
+    {kWindows1255, kSingleByte},
+    {kWindows1256, kSingleByte},
+    {kWindows1257, kSingleByte},
+    {kIso8859_1, kIso8859},
+    {kIso8859_2, kIso8859},
+    {kIso8859_3, kIso8859},
+    {kIso8859_4, kIso8859},
+    {kIso8859_5, kIso8859},
+    {kIso8859_6, kIso8859},
+    {kIso8859_7, kIso8859},
+    {kIso8859_8, kIso8859},
+    {kIso8859_9, kIso8859},
+    {kKoi8R, kSingleByte},
+    {kMacRoman, kSingleByte},
+    {kMacCyrillic, kSingleByte},
+    {kMacCentralEuropean, kSingleByte, false},
+    {kMacGreek, kSingleByte, false},
+    {kMacTurkish, kSingleByte, false},
+    {kGb2312, kEuc},
+    {kBig5, kBig5Codes},
+    {kEucKr, kEuc},
+    {kShiftJis, kShiftJisCodes},
+    {kEucJp, kEucJpCodes},
+    {kIso2022Jp, kIso2022JpCodes},
+};
+
+/// A page that has each character in a paragraph of its own, and tells the page that holds it in a
+/// frame what it shows.
+constexpr char kReadBackTemplate[] = R"html(<html><head>
+<meta charset="{## insert element=pragma.charset}">
+<link rel="stylesheet" href="{## insert element=pragma.cssfile}">
+<script>onload = function () {
+  var shown = [];
+  for (var paragraph of document.querySelectorAll("p")) shown.push(paragraph.textContent);
+  parent.postMessage({page: location.pathname.split("/").pop(), charset: document.characterSet,
+                      shown: shown}, "*");
+};</script></head><body>{## insert element=sections.1.body}</body></html>)html";
+
+/// Loads the pages in frames and writes, for each, a line of what each paragraph shows (its code
+/// points, or "-") and a line that tells for each sample character whether the page's charset, as
+/// browsers read it, has it among the page's codes.
+constexpr char kFramesScript[] = R"js(
+var left = Object.keys(pages).length, lines = [];
+function Has(label, codes) {
+  var decoder = new TextDecoder(label), has = new Set();
+  function Add(bytes) {
+    var text = decoder.decode(new Uint8Array(bytes));
+    if (Array.from(text).length == 1) has.add(text);
+  }
+  for (var part of codes) {
+    for (var lead = part.l[0]; lead <= part.l[1]; ++lead) {
+      if (part.t[0] > part.t[1]) Add(part.e.concat([lead]));
+      for (var trail = part.t[0]; trail <= part.t[1]; ++trail) Add(part.e.concat([lead, trail]));
+    }
+  }
+  return has;
+}
+onmessage = function (event) {
+  var page = event.data.page, codes = pages[page], has = codes && Has(event.data.charset, codes);
+  lines.push(page + " " + event.data.shown.map(function (text) {
+    return Array.from(text).map(function (c) { return c.codePointAt(0).toString(16); }).join(".")
+        || "-";
+  }).join(" "));
+  lines.push(page + " " + Array.from(sample).map(function (c) {
+    return !has || has.has(c) ? "1" : "0";
+  }).join(""));
+  if (--left == 0) {
+    document.getElementById("out").textContent = lines.join("\n");
+    document.title = "done";
+  }
+};
+for (var name in pages) {
+  var frame = document.createElement("iframe");
+  frame.src = name;
+  // Unseen, a frame is not laid out, which takes most of the time.
+  frame.style.display = "none";
+  document.body.appendChild(frame);
+}
+)js";
+
+std::string JsonOf(std::span<const Codes> codes) {
+  if (codes.empty()) return "null";
+  std::ostringstream json;
+  json << "[";
+  for (const Codes& part : codes) {
+    json << "{e: [";
+    for (const char byte : part.escape) json << int{byte} << ",";
+    json << "], l: [" << int{part.leads.first} << "," << int{part.leads.second} << "], t: ["
+         << int{part.trails.first} << "," << int{part.trails.second} << "]},";
+  }
+  json << "]";
+  return json.str();
+}
+
+std::string JsString(std::u16string_view text) {
+  std::ostringstream escaped;
+  escaped << '"' << std::hex;
+  for (const char16_t unit : text) {
+    escaped << "\\u" << std::setw(4) << std::setfill('0') << uint32_t{unit};
+  }
+  escaped << '"';
+  return escaped.str();
+}
+
+/// What each page shows, by its name, one text to a paragraph.
+struct ReadBack {
+  std::vector<std::u32string> shown;
+  std::string has;  ///< '1' for each sample character that its charset has.
+};
+
+std::u32string CodePoints(std::string_view hex) {
+  std::u32string text;
+  if (hex == "-") return text;
+  std::istringstream points{std::string(hex)};
+  for (std::string point; std::getline(points, point, '.');) {
+    text += static_cast<char32_t>(std::stoul(point, nullptr, 16));
+  }
+  return text;
+}
+
+std::map<std::string, ReadBack> ReadInBrowser(const std::map<std::string, std::string>& pages,
+                                              const std::map<std::string, std::string>& codes,
+                                              std::u16string_view sample) {
+  const TemporaryFolder folder;
+  std::string index =
+      "<html><head><meta charset=\"utf-8\"></head><body><pre id=\"out\"></pre>"
+      "<script>var sample = " +
+      JsString(sample) + ", pages = {";
+  for (const auto& [name, bytes] : pages) {
+    folder.Write(name, bytes);
+    index += "\"" + name + "\": " + codes.at(name) + ",\n";
+  }
+  folder.Write("index.html", index + "};" + kFramesScript + "</script></body></html>");
+  const std::string command =
+      "cd '" + folder.path().string() +
+      "' && chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile"
+      " --dump-dom \"file://$PWD/index.html\" >page.txt 2>log.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.path() / "log.txt");
+
+  const std::string dump = ReadFile(folder.path() / "page.txt");
+  EXPECT_NE(dump.find("<title>done</title>"), std::string::npos) << dump.substr(0, 2000);
+  std::map<std::string, ReadBack> read;
+  const size_t start = dump.find("<pre id=\"out\">") + 14;
+  std::istringstream lines(dump.substr(start, dump.find("</pre>") - start));
+  for (std::string shown, has; std::getline(lines, shown) && std::getline(lines, has);) {
+    std::istringstream texts(shown);
+    std::string name, text;
+    texts >> name;
+    ReadBack& page = read[name];
+    while (texts >> text) page.shown.push_back(CodePoints(text));
+    page.has = has.substr(has.find(' ') + 1);
+  }
+  return read;
+}
+
+/// The paragraphs of a page that no browser reads, read by the host's own map of its charset.
+ReadBack ReadByTheHost(std::string_view page, Charset charset, size_t characters) {
+  CharMapHandle map;
+  EXPECT_EQ(UTCreateMap({charset, kUnicode, 0}, map), Status::kOk);
+  std::u16string text;
+  for (const char byte : page) text += UTMapCharRtn(*map, 0)[static_cast<uint8_t>(byte)];
+  const std::string markup = UTWideToUTF8(text);
+  ReadBack read{.has = std::string(characters, '0')};
+  for (size_t at = markup.find("<p"); at != std::string::npos; at = markup.find("<p", at + 1)) {
+    const size_t textStart = markup.find('>', at) + 1;
+    const std::string shown =
+        VisibleText(markup.substr(textStart, markup.find('<', textStart) - textStart));
+    const std::u16string wide = UTUTF8ToWide(shown);
+    std::u32string points;
+    for (std::u16string_view rest = wide; !rest.empty();) points += TakeCharacter(rest);
+    read.shown.push_back(points);
+  }
+  return read;
+}
+
+std::string Hex(char32_t character) {
+  std::ostringstream hex;
+  hex << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0')
+      << uint32_t{character};
+  return hex.str();
+}
+
+TEST(PageCharsets, ShowEachCharacterAsItselfOrTheReplacementInABrowser) {
+  constexpr uint32_t kWithReferences = 23, kWithout = 20;
+  const std::u16string sample = SampleCharacters();
+  DocumentBuilder document;
+  for (const char16_t character : sample) document.Paragraph(std::u16string(1, character));
+  const host::Chunks chunks = document.Finish();
+
+  std::map<std::string, std::string> pages, codes;
+  std::map<std::string, ReadBack> read;
+  std::map<std::string, std::pair<Charset, uint32_t>> what;
+  for (const PageCharset& page : kPageCharsets) {
+    for (const uint32_t flavour : {kWithReferences, kWithout}) {
+      const Output output = Convert(
+          chunks, {kReadBackTemplate,
+                   {{Option::kOutputCharset, Value(page.charset)}, {Option::kFlavour, flavour}}});
+      ASSERT_EQ(output.status, Status::kOk);
+      std::ostringstream name;
+      name << std::hex << Value(page.charset) << "-" << std::dec << flavour << ".htm";
+      what[name.str()] = {page.charset, flavour};
+      if (page.browsersKnowIt) {
+        pages[name.str()] = output.root();
+        codes[name.str()] = JsonOf(page.codes);
+      } else {
+        read[name.str()] = ReadByTheHost(output.root(), page.charset, sample.size());
+      }
+    }
+  }
+  read.merge(ReadInBrowser(pages, codes, sample));
+  ASSERT_EQ(read.size(), what.size());
+
+  for (const auto& [name, page] : read) {
+    const auto [charset, flavour] = what.at(name);
+    ASSERT_EQ(page.shown.size(), sample.size()) << name;
+    std::ostringstream faults;
+    int count = 0;
+    for (size_t i = 0; i < sample.size(); ++i) {
+      const char16_t character = sample[i];
+      const std::u32string& shown = page.shown[i];
+      if (shown == std::u32string(1, character)) continue;
+      // Without references, what the charset lacks is replaced, or given a plain quote or dash.
+      const char16_t fallback = FallbackCharacter(character, kUnicode, charset, u'*');
+      if (flavour == kWithout && page.has[i] == '0' &&
+          (shown == U"*" || shown == std::u32string(1, fallback))) {
+        continue;
+      }
+      if (++count <= 20) {
+        faults << " " << Hex(character) << " as";
+        for (const char32_t point : shown) faults << " " << Hex(point);
+      }
+    }
+    EXPECT_EQ(count, 0) << name << ":" << faults.str();
+  }
 }
 
 }  // namespace
