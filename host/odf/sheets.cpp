@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,22 +161,31 @@ class Sheet {
   void FindUsedRange() {
     uint64_t bottom = 0;
     for (const auto& [row, count] : grid_.rows) {
-      uint64_t width = 0;  ///< A block reaches no further than the places of its row.
-      for (const Element cell : row) width += CellCount(cell);
       bottom += count;
       uint64_t right = 0;
+      std::optional<uint64_t> width;  ///< Counted at the first block of the row that spans columns.
       for (const Element cell : row) {
         const uint32_t cells = CellCount(cell);
         right += cells;
         if (cells == 0 || !HasContent(cell)) continue;
         rows_ = std::max(rows_, bottom - 1 + RowSpan(cell));
-        columns_ = std::max(columns_, std::min(right - 1 + ColumnSpan(cell), width));
+        const uint32_t columnSpan = ColumnSpan(cell);
+        // A block reaches no further than the places of its row.
+        if (columnSpan > 1 && !width) width = PlacesOf(row);
+        const uint64_t last = columnSpan > 1 ? std::min(right - 1 + columnSpan, *width) : right;
+        columns_ = std::max(columns_, last);
         const uint64_t shown = Times(count, cells);
         filledCells_ = Plus(filledCells_, shown);
         shownBytes_ = Plus(shownBytes_, Times(shown, TextSize(cell)));
       }
     }
     rows_ = std::min(rows_, bottom);
+  }
+
+  uint64_t PlacesOf(Element row) const {
+    uint64_t places = 0;
+    for (const Element cell : row) places += CellCount(cell);
+    return places;
   }
 
   /// Those that are anchored to the sheet and not to a cell. They get a row below the others.
