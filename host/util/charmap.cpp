@@ -86,16 +86,18 @@ class Codec {
            (info_->codeLeads.Has(code >> 8) && info_->codeTrails.Has(code & kLastByte));
   }
 
-  const host::CodeRun* ExceptionOfCode(char16_t code) const {
+  /// The exception whose codes, or characters, `has` says hold `value`; null for none.
+  const host::CodeRun* FindException(bool (host::CodeRun::*has)(char16_t) const,
+                                     char16_t value) const {
     const auto found = std::ranges::find_if(
-        info_->exceptions, [=](const host::CodeRun& run) { return run.HasCode(code); });
+        info_->exceptions, [=](const host::CodeRun& run) { return (run.*has)(value); });
     return found != info_->exceptions.end() ? &*found : nullptr;
   }
-
+  const host::CodeRun* ExceptionOfCode(char16_t code) const {
+    return FindException(&host::CodeRun::HasCode, code);
+  }
   const host::CodeRun* ExceptionOfCharacter(char16_t character) const {
-    const auto found = std::ranges::find_if(
-        info_->exceptions, [=](const host::CodeRun& run) { return run.HasCharacter(character); });
-    return found != info_->exceptions.end() ? &*found : nullptr;
+    return FindException(&host::CodeRun::HasCharacter, character);
   }
 
   Code Decode(char16_t code) const {

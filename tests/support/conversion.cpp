@@ -1,6 +1,7 @@
 #include "tests/support/conversion.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -84,6 +85,18 @@ std::string ReadFile(const fs::path& path) {
   std::ostringstream bytes;
   bytes << std::ifstream(path, std::ios::binary).rdbuf();
   return std::move(bytes).str();
+}
+
+std::string DomInBrowser(const TemporaryFolder& folder, std::string_view name) {
+  // Its sandbox does not start for the superuser, and nothing here may go out to the network.
+  const std::string command =
+      "cd '" + folder.path().string() + "' && chromium --headless --disable-gpu" +
+      (geteuid() == 0 ? " --no-sandbox" : "") +
+      " --no-first-run --disable-background-networking --disable-component-update"
+      " --disable-sync --user-data-dir=profile --dump-dom \"file://$PWD/" +
+      std::string(name) + "\" >page.txt 2>log.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.path() / "log.txt");
+  return ReadFile(folder.path() / "page.txt");
 }
 
 fs::path BeingWritten(const fs::path& path) {

@@ -39,6 +39,10 @@ class TemporaryFolder {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+/// The document that headless Chromium makes of the page `name` in `folder`, once its scripts have
+/// run; a failure to start it fails the test.
+std::string DomInBrowser(const TemporaryFolder& folder, std::string_view name);
 /// The file that is written for `path`: while the export that writes a root is open, the one that
 /// stands in for it beside it; else `path` itself.
 std::filesystem::path BeingWritten(const std::filesystem::path& path);

@@ -32,13 +32,7 @@ std::vector<double> PlacesInBrowser(DocumentBuilder& document) {
   const Output output =
       Convert(document, {kMeasuringPage, {{Option::kTabStops, 1}, {Option::kTextNumbers, 1}}});
   for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
-  const std::string command =
-      "cd '" + folder.path().string() +
-      "' && chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile"
-      " --dump-dom \"file://$PWD/out.htm\" >page.txt 2>log.txt";
-  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.path() / "log.txt");
-
-  const std::string page = ReadFile(folder.path() / "page.txt");
+  const std::string page = DomInBrowser(folder, "out.htm");
   std::istringstream title(page.substr(page.find("<title>")));
   std::string outcome;
   title >> outcome;

@@ -171,12 +171,7 @@ TEST(Grids, ShowAMergedBlockInItsFirstShownRowAndColumnWhateverGridThatIsIn) {
                  {{Option::kFlavour, flavour}, {Option::kGridRows, 4}, {Option::kGridColumns, 4}}});
     ASSERT_EQ(output.status, Status::kOk);
     for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
-    const std::string command =
-        "cd '" + folder.path().string() +
-        "' && chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile"
-        " --dump-dom \"file://$PWD/out.htm\" >page.txt 2>log.txt";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.path() / "log.txt");
-    const std::string page = ReadFile(folder.path() / "page.txt");
+    const std::string page = DomInBrowser(folder, "out.htm");
     const size_t title = page.find("<title>") + 7;
     EXPECT_EQ(page.substr(title, page.find("</title>") - title), expected)
         << "in " << flavour << ", sheets " << names << "\n"

@@ -451,13 +451,7 @@ std::map<std::string, ReadBack> ReadInBrowser(const std::map<std::string, std::s
     index += "\"" + name + "\": " + codes.at(name) + ",\n";
   }
   folder.Write("index.html", index + "};" + kFramesScript + "</script></body></html>");
-  const std::string command =
-      "cd '" + folder.path().string() +
-      "' && chromium --headless --no-sandbox --disable-gpu --user-data-dir=profile"
-      " --dump-dom \"file://$PWD/index.html\" >page.txt 2>log.txt";
-  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(folder.path() / "log.txt");
-
-  const std::string dump = ReadFile(folder.path() / "page.txt");
+  const std::string dump = DomInBrowser(folder, "index.html");
   EXPECT_NE(dump.find("<title>done</title>"), std::string::npos) << dump.substr(0, 2000);
   std::map<std::string, ReadBack> read;
   const size_t start = dump.find("<pre id=\"out\">") + 14;
