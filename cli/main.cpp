@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -43,6 +46,15 @@ void CatchStopSignals() {
     if (signal == SIGHUP && ignored) continue;
     sigaction(signal, &action, nullptr);
   }
+}
+
+/// What an open that fails for a loop of symbolic links tells of it.
+constexpr std::string_view kLoopMessage = "the name leads round a loop of symbolic links";
+
+bool IsLoop(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::status(path, error).type() == std::filesystem::file_type::none &&
+         error == std::errc::too_many_symbolic_link_levels;
 }
 
 /// Once the conversion is over, whatever it did, the process ends by the signal that stopped it.
@@ -92,7 +104,12 @@ class Conversion {
     subject_ = *arguments_.templateFile;
     const FileSpec spec{.path = subject_};
     FileHandle file;
-    RETURN_IF_FAILED(IOOpen(spec, file));
+    const Status status = IOOpen(spec, file);
+    // Missing, it fails as the filter fails for any template that it cannot find.
+    if (status == Status::kNoSuchFile || status == Status::kNoFileSpec) {
+      return Status::kTemplateNotFound;
+    }
+    RETURN_IF_FAILED(status);
     DASetFileSpecOption(document, Option::kTemplate, spec);
     return Status::kOk;
   }
@@ -162,15 +179,15 @@ class Conversion {
       case Status::kNameTaken: return TakenName();
       default: break;
     }
-    // A failed export leaves its files only when they tell what went wrong.
-    std::error_code error;
-    if (!report_.empty() && std::filesystem::exists(report_, error)) return report_;
-    // A template that another names and that is missing leaves no report, as no place in the
-    // templates is to blame: the name is.
+    // A template that another names or includes and that is missing is what went wrong, even
+    // where a report marks the place that names it.
     if (status == Status::kTemplateNotFound && handle != nullptr &&
         !host::UnopenedInput(handle).path.empty()) {
       return host::UnopenedInput(handle).path;
     }
+    // A failed export leaves its files only when they tell what went wrong.
+    std::error_code error;
+    if (!report_.empty() && std::filesystem::exists(report_, error)) return report_;
     const bool templateIsAtFault =
         status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||
         status == Status::kTemplateOverLimit || status == Status::kNotHandled;
@@ -198,7 +215,9 @@ class Conversion {
   }
 
   ExitStatus ReportFailure(Status status) const {
-    const std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
+    std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
+    // A file that cannot be read is no ordinary file, unless its name leads nowhere.
+    if (status == Status::kReadFailed && IsLoop(subject_)) message = kLoopMessage;
     std::fprintf(stderr, "pagewright: %s: %.*s (status %u)\n", subject_.c_str(),
                  static_cast<int>(message.size()), message.data(), static_cast<unsigned>(status));
     return kFailedConversion;

@@ -148,9 +148,11 @@ class InsertParser {
     return Status::kOk;
   }
 
+  /// A label of no characters, quoted or not, would make a link that no one sees.
   Status ReadLabel(statement::Anchor& anchor) {
     if (!anchor.format.empty()) return Status::kBadInsert;
     RETURN_IF_FAILED(lexer_.ReadText(Status::kEmptyLabel));
+    if (lexer_.token().empty()) return Status::kEmptyLabel;
     const statement::Text format[] = {WithLabel(linkFormat_[0]), WithLabel(linkFormat_[1])};
     anchor.format = parser_.instance.templates.store.Keep<statement::Text>(format);
     return Status::kOk;

@@ -51,7 +51,8 @@ constexpr Message kMessages[] = {
     {Status::kNoBuiltInTemplate, "the built-in template cannot be opened; name a template"},
     {Status::kUnexpectedEnd, "the template ends inside a command or a comment"},
     {Status::kUnknownElement,
-     "the template names an element that does not exist, or leaves out an index"},
+     "an element path in the template has a name or an index that does not exist, lacks an "
+     "index, or is cut off by the end of the template"},
     {Status::kIncompletePath,
      "an element path in the template ends at a collection; name a part of a member"},
     {Status::kBadEndTag, "an end tag in the template is malformed"},

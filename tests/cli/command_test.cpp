@@ -102,7 +102,7 @@ TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
       {"missing.odt -o out/x.htm", "missing.odt", Status::kNoSuchFile},
       {". -o out/x.htm", ".", Status::kReadFailed},
       {"notes.txt -o out/x.htm", "notes.txt", Status::kUnknownFormat},
-      {"a.fodt -o out/x.htm --template none.htm", "none.htm", Status::kNoSuchFile},
+      {"a.fodt -o out/x.htm --template none.htm", "none.htm", Status::kTemplateNotFound},
       {"a.fodt -o out/x.htm --template in/link.htm", "in/nosuch.htm", Status::kTemplateNotFound},
       {"a.fodt -o notes.txt/x.htm", "notes.txt/x.htm", Status::kCreateFailed},
       {"a.fodt -o ./a.fodt", "./a.fodt", Status::kOutputIsSource},
@@ -518,6 +518,23 @@ TEST_F(Command, NamesATemplateThatItMayNotRead) {
     SCOPED_TRACE(linking);
     EXPECT_EQ(Run(std::string("a.fodt -o out/x.htm --flavour 20 --template ") + linking, as), 1);
     EXPECT_EQ(File("stderr"), MessageOf("sub.htm", Status::kAccessDenied));
+  }
+}
+
+TEST_F(Command, NamesAMissingTemplateAndALoopForWhatTheyAre) {
+  folder_.Write("in/include.htm", "a{## include template=nosuch.htm}");
+  EXPECT_EQ(Run("a.fodt -o out/x.htm --template in/include.htm"), 1);
+  EXPECT_EQ(File("stderr"), MessageOf("in/nosuch.htm", Status::kTemplateNotFound));
+  EXPECT_THAT(File("out/x0001.htm"), HasSubstr("1564"));
+
+  fs::create_symlink("loop.htm", folder_.path() / "loop.htm");
+  folder_.Write("include.htm", "{## include template=loop.htm}");
+  folder_.Write("link.htm", "{## link template=loop.htm}");
+  for (const char* used : {"loop.htm", "include.htm", "link.htm"}) {
+    SCOPED_TRACE(used);
+    EXPECT_EQ(Run(std::string("a.fodt -o loop/x.htm --template ") + used), 1);
+    EXPECT_EQ(File("stderr"),
+              "pagewright: loop.htm: the name leads round a loop of symbolic links (status 400)\n");
   }
 }
 

@@ -1,4 +1,8 @@
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/utility.h"
 #include "tests/filter/template/documents.h"
@@ -71,6 +75,42 @@ TEST(Examples, ArchiveListsAndConvertsItsItems) {
   EXPECT_THAT(Follow(output, output.root(), "tour.fodt"), HasSubstr("<h1"));
   EXPECT_THAT(Follow(output, output.root(), "unknown.bin"),
               HasSubstr(DAGetErrorString(Status::kNotADocument)));
+}
+
+/// The templates that the guide shows whole: a fenced block, or an indented one that begins a unit.
+std::vector<std::string> TemplatesOfTheGuide() {
+  std::istringstream guide(ReadFile(PAGEWRIGHT_SOURCE_DIR "/docs/templates.md"));
+  std::vector<std::string> templates;
+  std::string block;
+  bool fenced = false;
+  for (std::string line; std::getline(guide, line);) {
+    if (line.starts_with("```")) {
+      if (fenced) templates.push_back(std::exchange(block, ""));
+      fenced = !fenced;
+    } else if (fenced) {
+      block += line + "\n";
+    } else if (line.starts_with("    ") && (!block.empty() || line == "    {## unit}")) {
+      block += line.substr(4) + "\n";
+    } else if (!block.empty()) {
+      templates.push_back(std::exchange(block, ""));
+    }
+  }
+  return templates;
+}
+
+TEST(Examples, OfTheGuideConvertInTheDefaultFlavourWholeAndInPieces) {
+  const std::vector<std::string> templates = TemplatesOfTheGuide();
+  ASSERT_EQ(templates.size(), 2U);
+  EXPECT_EQ(templates[0], ReadFile(kExamples / "templates" / "page.htm"));
+  for (const std::string& text : templates) {
+    for (const uint32_t characters : {0, 500}) {
+      SCOPED_TRACE(text + std::to_string(characters));
+      ExpectSound(ConvertExample(
+          "tour.fodt",
+          {.templateText = text,
+           .options = {{Option::kFlavour, 23}, {Option::kPieceCharacters, characters}}}));
+    }
+  }
 }
 
 }  // namespace

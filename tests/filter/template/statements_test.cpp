@@ -90,6 +90,10 @@ TEST(Repeats, WalkTheirMembers) {
   });
 }
 
+TEST(Numbers, AreZeroForAPartThatIsNeitherACountNorAValue) {
+  ExpectRenderings({{"{## insert number=title}|{## insert number=footnotes.2.body}", "0|0"}});
+}
+
 host::Chunks SlidesHiddenAt(const std::vector<bool>& hidden) {
   DocumentBuilder slides;
   for (const bool skipped : hidden) {
