@@ -5,6 +5,7 @@
 
 #include "filter/instance.h"
 #include "filter/para/margins.h"
+#include "filter/para/marker.h"
 #include "filter/table/cell.h"
 #include "filter/writer/cuts.h"
 #include "filter/writer/layout.h"
@@ -16,6 +17,19 @@ namespace {
 
 constexpr uint32_t kSourceIndentPerLevel = 2;
 constexpr std::u16string_view kRoundBullets = u"○◌◎◙◦◯";
+
+struct CounterStyle {
+  Tag keyword;
+  NUMBERFORMAT format;
+};
+constexpr CounterStyle kCounterStyles[] = {
+    {Tag::kCssLowerAlpha, {NumberKind::kLetters}},
+    {Tag::kCssUpperAlpha, {NumberKind::kLetters, NUMBERFORMAT::kUpperCase}},
+    {Tag::kCssLowerRoman, {NumberKind::kRoman}},
+    {Tag::kCssUpperRoman, {NumberKind::kRoman, NUMBERFORMAT::kUpperCase}},
+};
+
+Tag MarginProperty(bool asText) { return asText ? Tag::kCssMarginLeft : Tag::kCssListMarginLeft; }
 
 ListKind BulletKind(uint32_t bullet) {
   if ((bullet >= u'■' && bullet <= u'▯') || bullet == u'☐')
@@ -70,8 +84,7 @@ void HtmlExportListBeginLvl(const ListKind& kind, HTMLINSTANCE& instance) {
     HTMLLISTLEVEL& level = list.levels[++list.openLevel];
     const bool last = list.openLevel == number.level;
     level = {.kind = last ? kind : ListKind{kind.tag}, .depth = OpenDepth(instance)};
-    if (instance.options.textNumbers || !HtmlExportTryTag(kind.tag, TagForm::kStart, instance))
-      continue;
+    if (list.asText || !HtmlExportTryTag(kind.tag, TagForm::kStart, instance)) continue;
     if (last) WriteKind(level, number.value, instance);
     EndStartTag(instance);
     instance.writer.context.indent += kSourceIndentPerLevel;
@@ -94,37 +107,81 @@ void HtmlExportListEndLvl(uint32_t first, HTMLINSTANCE& instance) {
 
   // A cut before the end tags would open the next part with an empty list.
   ForgetBreak(BreakKind::kListItem, instance);
-  if (list.openLevel != 0 && !instance.options.textNumbers)
-    RecordBreak(BreakKind::kListItem, instance);
+  if (list.openLevel != 0 && !list.asText) RecordBreak(BreakKind::kListItem, instance);
 }
 
-/// A list's own nesting makes up part of its paragraph's margin.
-void HtmlExportListMargins(HTMLINSTANCE& instance) {
-  HTMLPARASTATE& para = instance.para;
-  const bool asText = instance.options.textNumbers;
-  const Tag property = asText ? Tag::kCssMarginLeft : Tag::kCssListMarginLeft;
-  MarginLevels margins = instance.Allows(property) ? MarginLevels{} : para.margins;
+/// The margin around the list. Its own nesting makes up part of its paragraph's.
+MarginLevels ListMargins(bool asText, const HTMLINSTANCE& instance) {
+  const HTMLPARASTATE& para = instance.para;
+  MarginLevels margins = instance.Allows(MarginProperty(asText)) ? MarginLevels{} : para.margins;
   if (!asText)
     margins.left -=
         std::min(margins.left, para.number.level == kLoneListLevel ? 1 : para.number.level);
+  return margins;
+}
 
+void HtmlExportListMargins(HTMLINSTANCE& instance) {
+  HTMLPARASTATE& para = instance.para;
+  const MarginLevels margins = ListMargins(para.list.asText, instance);
   if (margins != para.list.margins) EndLists(instance);
   if (!para.list.nestingDepth) {
     para.list.nestingDepth = OpenDepth(instance);
     para.list.margins = margins;
-    HtmlExportParaMargins(margins, property, instance);
+    HtmlExportParaMargins(margins, MarginProperty(para.list.asText), instance);
   }
   HtmlExportIndent(0, instance);
+}
+
+/// Whether the level of the pending number stays open for an item of `kind` in the list form.
+bool LevelGoesOn(const ListKind& kind, const HTMLINSTANCE& instance) {
+  const HTMLLISTSTATE& list = instance.para.list;
+  const uint32_t level = instance.para.number.level;
+  return !list.asText && list.nestingDepth && ListMargins(false, instance) == list.margins &&
+         list.openLevel >= level && (list.openLevel != kLoneListLevel || level == kLoneListLevel) &&
+         list.levels[level].kind == kind;
+}
+
+/// The counter style that an `ol` of `kind` has where it states no more than the flavour allows.
+NUMBERFORMAT DrawnStyle(const ListKind& kind, const HTMLINSTANCE& instance) {
+  const bool stated =
+      (instance.Allows(Tag::kNumberedListStyle) && instance.Allows(Tag::kCssListStyle)) ||
+      instance.Allows(Tag::kNumberType);
+  const auto style = std::ranges::find(kCounterStyles, kind.styleValue, &CounterStyle::keyword);
+  return stated && style != std::end(kCounterStyles) ? style->format
+                                                     : NUMBERFORMAT{NumberKind::kDecimal};
+}
+
+/// Whether an `li` of `kind` would show what the document shows for the pending number. Where
+/// items cannot state their values, they count on from the start of their list.
+bool ItemShowsNumber(const ListKind& kind, const HTMLINSTANCE& instance) {
+  const PendingNumber& number = instance.para.number;
+  if (kind.tag != Tag::kNumberedList || number.text.empty()) return true;
+  uint32_t shown = number.value;
+  if (!instance.Allows(Tag::kItemValue)) {
+    shown = LevelGoesOn(kind, instance) ? instance.para.list.levels[number.level].prevNumber + 1
+            : instance.Allows(Tag::kListStart) ? number.value
+                                               : 1;
+  }
+  const std::u16string_view text = number.text;
+  return shown <= kLargestItemValue &&
+         text.substr(0, text.find_last_not_of(u' ') + 1) ==
+             std::u16string_view(ItemMarker(DrawnStyle(kind, instance), shown));
 }
 
 }  // namespace
 
 bool AdjustListLevels(HTMLINSTANCE& instance) {
-  HtmlExportListMargins(instance);
-  const HTMLLISTSTATE& list = instance.para.list;
+  HTMLLISTSTATE& list = instance.para.list;
   const uint32_t level = instance.para.number.level;
   ListKind kind = HtmlExportListTagPlainType(instance.para.number, instance);
   kind.rightToLeft = instance.style.paragraph.rightToLeft && instance.Allows(Tag::kDirection);
+  // A number that no item can show is written as text, and no list markup stays open around it.
+  const bool asText = instance.options.textNumbers || !ItemShowsNumber(kind, instance);
+  if (asText != list.asText) {
+    EndLists(instance);
+    list.asText = asText;
+  }
+  HtmlExportListMargins(instance);
   if (list.openLevel != level && std::max(list.openLevel, level) == kLoneListLevel)
     HtmlExportListEndLvl(1, instance);
   const bool deeper = list.openLevel != 0 && list.openLevel < level;
@@ -139,7 +196,7 @@ void HtmlExportLiEnd(HTMLINSTANCE& instance) {
   if (!depth) return;
   CloseElementsTo(*depth, instance);
   if (std::exchange(instance.para.list.itemIsHeading, false)) NoteHeadingEnd(instance);
-  if (!instance.options.textNumbers) RecordBreak(BreakKind::kListItem, instance);
+  if (!instance.para.list.asText) RecordBreak(BreakKind::kListItem, instance);
 }
 
 void EndLists(HTMLINSTANCE& instance) {

@@ -137,7 +137,7 @@ void HtmlExportOutputNumber(HTMLINSTANCE& instance) {
   para.list.itemDepth = OpenDepth(instance);
   para.list.itemIsHeading = para.headingLevel != 0;
   std::swap(instance.style.characters, para.number.formatting);
-  instance.options.textNumbers ? WriteTextNumber(instance) : WriteListItem(instance);
+  para.list.asText ? WriteTextNumber(instance) : WriteListItem(instance);
   std::swap(instance.style.characters, para.number.formatting);
   para.numberWritten = true;
 }

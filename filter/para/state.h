@@ -34,7 +34,7 @@ struct ListKind {
 
 struct HTMLLISTLEVEL {
   ListKind kind;
-  uint32_t prevNumber = 0;
+  uint32_t prevNumber = 0;  ///< What a browser showed for the last item.
   uint32_t depth = 0;
 };
 
@@ -43,6 +43,8 @@ inline constexpr uint32_t kLoneListLevel = 10;
 
 struct HTMLLISTSTATE {
   uint32_t openLevel = 0;
+  /// The levels are kept track of and not written, and their items show their numbers as text.
+  bool asText = false;
   std::array<HTMLLISTLEVEL, kLoneListLevel + 1> levels{};
   std::optional<uint32_t> itemDepth;
   bool itemIsHeading = false;  ///< Whether or not the flavour lets it show as one.

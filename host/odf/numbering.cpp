@@ -185,16 +185,13 @@ ListStyle& Numbering::Define(Element element) {
 
   std::array<Label, kListLevels> labels;
   std::array<ListLevel, kListLevels> levels;
-  uint32_t countedInARow = 0;
   for (uint32_t i = 0; i < kListLevels; ++i) {
     labels[i] = LabelOf(described[i]);
     ListLevel& level = levels[i] = labels[i].level;
     if (!described[i] && element.name() == "text:outline-style"_name) level.format = {};
-    countedInARow = IsCounted(level.format.kind) ? countedInARow + 1 : 0;
     style.levels[i] = {level.format.kind, level.start, IndentsOf(described[i], i + 1)};
     level.prefix = labels[i].prefix;
     level.suffix = labels[i].suffix;
-    level.levelsShown = std::min(level.levelsShown, std::max(countedInARow, 1U));
     level.characters = LabelCharacters(described[i], level.format.kind, styles_);
   }
   style.pattern = builder_.AddList(levels);

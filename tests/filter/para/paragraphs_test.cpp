@@ -66,7 +66,7 @@ class Lists : public testing::Test {
   DocumentBuilder document_;
   const ListLevel levels_[3] = {{.suffix = u"."},
                                 {{NumberKind::kBullet}, u"◦"},
-                                {{NumberKind::kRoman, NUMBERFORMAT::kUpperCase}}};
+                                {{NumberKind::kRoman, NUMBERFORMAT::kUpperCase}, {}, u"."}};
   const uint32_t list_ = document_.AddList(levels_);
 };
 
@@ -131,7 +131,8 @@ TEST_F(Lists, LeaveNoTraceOfAnItemThatIsHiddenWhole) {
 
 TEST_F(Lists, KeepTheLookOfANumberFromItsText) {
   const ListLevel red[] = {
-      {.characters = {
+      {.suffix = u".",
+       .characters = {
            .stated = {CharAttr::kBold, CharAttr::kColour}, .on = CharAttr::kBold, .colour = 0xFF}}};
   document_.Paragraph({}, {document_.AddList(red)}).Text(u"a");
   EXPECT_THAT(
@@ -139,11 +140,12 @@ TEST_F(Lists, KeepTheLookOfANumberFromItsText) {
       EndsWith(
           R"( font-weight: bold; color: #FF0000;"><span style=" font-weight: normal; color: #000000;">a</span></li></ol>)"));
   EXPECT_THAT(BodyMarkup(document_, 22, {{Option::kTextNumbers, 1}}),
-              HasSubstr(R"(<p><font color="#FF0000"><b>1</b></font>&nbsp;)"));
+              HasSubstr(R"(<p><font color="#FF0000"><b>1.</b></font>&nbsp;)"));
 }
 
 TEST_F(Lists, GiveTheFaceOfTheirNumberToTheNumberAlone) {
-  const ListLevel symbols[] = {{.characters = {.stated = CharAttr::kFace, .face = u"Symbol"}}};
+  const ListLevel symbols[] = {
+      {.suffix = u".", .characters = {.stated = CharAttr::kFace, .face = u"Symbol"}}};
   const uint32_t list = document_.AddList(symbols);
   const StyleId roman = document_.AddStyle(
       {.name = u"Roman", .characters = {.stated = CharAttr::kFace, .face = u"Times"}});

@@ -91,7 +91,7 @@ TEST(Cuts, LeaveAHeadingWithItsText) {
        [](DocumentBuilder& d) {
          const host::ParaFormat heading =
              d.AddFormat(HTMLPARAFMT{.styleId = d.AddStyle({.name = u"Item", .headingLevel = 2})});
-         const uint32_t list = d.AddList(std::vector<host::ListLevel>(1));
+         const uint32_t list = d.AddList(std::vector<host::ListLevel>{{.suffix = u"."}});
          d.Paragraph({}, {list}).Text(u"bbbb").Paragraph(heading, {list}).Text(u"hh");
          d.Paragraph({}, {list}).Text(u"cccc");
        },
@@ -116,7 +116,7 @@ TEST(Cuts, LeaveAHeadingWithItsText) {
 
 TEST(Cuts, InAListGoOnWithTheRightNumber) {
   DocumentBuilder document;
-  const uint32_t list = document.AddList(std::vector<host::ListLevel>(1));
+  const uint32_t list = document.AddList(std::vector<host::ListLevel>{{.suffix = u"."}});
   for (int item = 0; item < 3; ++item) document.Paragraph({}, {list}).Text(u"aaaa");
   EXPECT_THAT(Pieces(document, 10),
               ElementsAre(R"(<ol type="1"><li value="1">aaaa</li><li value="2">aaaa</li></ol>)",

@@ -12,6 +12,15 @@ const std::string kListStyles = Wrapped("office:styles", R"(
     <text:list-style style:name='R'>
       <text:list-level-style-number text:level='1' style:num-format='I' text:start-value='4'/>
     </text:list-style>
+    <text:list-style style:name='G'>
+      <text:list-level-style-number text:level='1' style:num-format='1' style:num-suffix='.'/>
+      <text:list-level-style-bullet text:level='2' text:bullet-char='•'/>
+      <text:list-level-style-number text:level='3' style:num-format='1' style:num-suffix='.'
+          text:display-levels='3'/>
+      <text:list-level-style-number text:level='4' style:num-format=''/>
+      <text:list-level-style-number text:level='5' style:num-format='a' style:num-suffix='.'
+          text:display-levels='3'/>
+    </text:list-style>
     <text:list-style style:name='B'>
       <text:list-level-style-bullet text:level='1' text:bullet-char='&#xF0A7;'/>
     </text:list-style>
@@ -34,6 +43,7 @@ TEST(OdfLists, ItemsShowTheirLabels) {
   const std::string two = Item() + Item();
   const std::string h1 = "<text:h text:outline-level='1'>_</text:h>";
   const std::string h2 = "<text:h text:outline-level='2'>_</text:h>";
+  const auto within = [](const std::string& items) { return Item(P("_") + List("", items)); };
   const struct {
     const char* name;
     std::string text, shown;
@@ -61,6 +71,8 @@ TEST(OdfLists, ItemsShowTheirLabels) {
                 2),
        "1._2._"},
       {"outline", h1 + h2 + h2 + h1 + h2, "_1_2__1_"},
+      {"upper levels without a number", List("G", within(within(within(Item(List("", Item())))))),
+       "1._•_1.1._1.a._"},
   };
   for (const auto& [name, text, shown] : kCases) {
     const Output output = Read(FlatText(text, kListStyles), BodyOnly({{Option::kTextNumbers, 1}}));
