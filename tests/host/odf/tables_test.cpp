@@ -94,12 +94,16 @@ TEST(OdfSheets, TheUsedRangeIsShown) {
       {"repeats",
        Row(Cell("a", "table:number-columns-repeated='2'"), "table:number-rows-repeated='2'"),
        "/||A|B/|1|a|a/|2|a|a"},
-      {"merges", Row(Cell("a", Spanned(9, 1)) + kCovered) + Row(Cell("b") + Cell("c")),
-       "/||A|B/|1|>2a/|2|b|c"},
-      {"merges over places that hold nothing else",
-       Row(Cell("a", Spanned(2, 9)) + kCovered) + Row(kCovered + kCovered) +
+      {"merges, though the file leaves out the covered cells at the end of the row",
+       Row(Cell("a", Spanned(3, 1)) + kCovered) + Row(Cell("b") + Cell("c")),
+       "/||A|B|C/|1|>3a/|2|b|c|"},
+      {"merges in repeated rows",
+       Row(Cell("a", Spanned(3, 1)), "table:number-rows-repeated='2'") + Row(Cell("b")),
+       "/||A|B|C/|1|>3a/|2|>3a/|3|b||"},
+      {"merges over places that hold nothing else, and over rows that the file leaves out",
+       Row(Cell("a", Spanned(2, 4)) + kCovered) + Row(kCovered + kCovered) +
            Row(Cell("", "table:number-columns-repeated='3'")),
-       "/||A|B/|1|>2v3a/|2/|3"},
+       "/||A|B/|1|>2v4a/|2/|3/|4"},
       {"empty", Row(toTheEdge), ""},
   };
   for (const auto& [name, rows, sketch] : kCases)
