@@ -120,7 +120,8 @@ class Sheet {
   uint64_t filledCells() const { return filledCells_; }
 
   void Read() {
-    reading_.builder.Sheet(Widen(table_["table:name"_name]), ReadColumns());
+    reading_.builder.Sheet(Widen(table_["table:name"_name]), ReadColumns(),
+                           StyleOf(Family::kTable, table_).hidden);
     for (const auto& [row, count] : grid_.rows) {
       const uint64_t used = std::min<uint64_t>(count, rows_ - row_);
       // A repeated row is read once: the builder copies what it made, and only the place of a
