@@ -205,7 +205,7 @@ TEST(Grids, ShowAMergedBlockInItsFirstShownRowAndColumnWhateverGridThatIsIn) {
       {"at the end of a row", 1, 3, {}, {0}, {0, 2, 0, 0}, "MA1@B1:C1", kBlockAlone},
       {"at the end of the last row", 3, 4, {}, {1}, {1, 3, 2, 2}, "MB3@C3:D3", kBlockAlone},
       {"over the rows at the end", 3, 3, {0}, {0}, {0, 2, 0, 2}, "MA1@B2:C3", kBlockAlone},
-      {"over short rows", 4, 3, {0, 1}, {0}, {0, 2, 0, 2}, "MA1@B3:C3", kFilled},
+      {"over short rows", 4, 3, {0, 1}, {0}, {0, 2, 0, 2}, "MA1@B3:C3"},
   };
   DocumentBuilder document;
   std::string expected = "sheets ", names, tables;

@@ -271,7 +271,6 @@ std::string Workbook(std::initializer_list<int> hidden) {
 
 TEST(OdfSheets, AHiddenSheetShowsOnlyWhereHiddenContentIsAskedFor) {
   const std::filesystem::path templates = PAGEWRIGHT_SOURCE_DIR "/examples/templates";
-  const std::string kShown[] = {"first", "third"};
   for (const auto hidden : {std::initializer_list<int>{1}, {0, 1, 2}}) {
     // The contents lead to the headings of text, and show no cell.
     for (const auto& [name, showsCells] :
@@ -300,9 +299,9 @@ TEST(OdfSheets, AHiddenSheetShowsOnlyWhereHiddenContentIsAskedFor) {
           std::string written;
           for (const auto& [file, bytes] : convert(book, 0)) written += bytes;
           EXPECT_EQ(written.find("ecret"), written.npos);
-          for (const int shown : {0, 2}) {
-            EXPECT_EQ(showsCells && std::ranges::count(hidden, shown) == 0,
-                      written.find(kShown[shown / 2]) != written.npos);
+          for (const auto& [position, text] : {std::pair(0, "first"), {2, "third"}}) {
+            EXPECT_EQ(showsCells && std::ranges::count(hidden, position) == 0,
+                      written.find(text) != written.npos);
           }
           EXPECT_EQ(convert(book, 1), convert(Workbook({}), 1));
         }
