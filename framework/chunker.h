@@ -235,6 +235,9 @@ struct ItemRange {
 struct SECTIONINFO {
   SectionType type{};
   bool skipped = false;  ///< A hidden slide, in the formats that have them.
+  /// A sheet that its document hides. It is hidden content, shown only where an export asks for
+  /// that.
+  bool hidden = false;
   ItemRange items;
   uint32_t unitsPerInch = 0;  ///< Of character heights; 0 for twips.
 };

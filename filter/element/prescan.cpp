@@ -54,6 +54,8 @@ Status ScanSections(HTMLINSTANCE& instance) {
     const SECTIONINFO* listed = CHGetSectionInfo(instance.session.chunker, source);
     if (!listed) break;
     SECTIONINFO info = *listed;
+    // Hidden content reaches no page unless the export asks for it.
+    if (info.hidden && !instance.options.showHidden) info.skipped = true;
     const bool runsToTheEnd = info.type == SectionType::kWordProcessor && !multiSection;
     if (runsToTheEnd) info.items.last = kNoId;
 

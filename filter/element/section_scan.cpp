@@ -381,7 +381,11 @@ Status HtmlPreviewHandleSection(uint32_t source, const SECTIONINFO& info, Invent
   }
   if (!IsGridSection(info.type)) return Status::kOk;
   RETURN_IF_FAILED(section.sheet.Record(description));
-  instance.elements.leastPageCharacters += section.sheet.Places() * LeastPlaceCharacters(instance);
+  // No page writes a section that is not built.
+  if (!info.skipped) {
+    instance.elements.leastPageCharacters +=
+        section.sheet.Places() * LeastPlaceCharacters(instance);
+  }
   return Status::kOk;
 }
 

@@ -58,9 +58,9 @@ void Assembly::TextSection(const SECTIONINFO& info, Picture picture) {
   PushFlow(Place::kTextSection);
 }
 
-void Assembly::Sheet(std::u16string_view name, std::span<const SheetColumn> columns) {
+void Assembly::Sheet(std::u16string_view name, std::span<const SheetColumn> columns, bool hidden) {
   if (!draft.Admit(columns.size(), kMaxSheetColumns)) return;
-  StoredSection& section = BeginSection({.type = SectionType::kSpreadsheet});
+  StoredSection& section = BeginSection({.type = SectionType::kSpreadsheet, .hidden = hidden});
   for (uint32_t index = 0; index < columns.size(); ++index) {
     section.grid.columns.push_back({columns[index].width, ColumnName(index)});
   }

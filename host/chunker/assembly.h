@@ -53,7 +53,7 @@ class Assembly {
 
   // Sections.
   void TextSection(const SECTIONINFO& info, Picture picture = {});
-  void Sheet(std::u16string_view name, std::span<const SheetColumn> columns);
+  void Sheet(std::u16string_view name, std::span<const SheetColumn> columns, bool hidden);
   void Database(SectionType type, std::u16string_view name, std::span<const Field> fields);
   void SectionTitle(std::u16string_view title);
   void Page(const PAGEGEOMETRY& page);

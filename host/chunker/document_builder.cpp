@@ -103,8 +103,8 @@ DocumentBuilder& DocumentBuilder::TextSection(uint32_t unitsPerInch) {
 }
 
 DocumentBuilder& DocumentBuilder::Sheet(std::u16string_view name,
-                                        std::span<const SheetColumn> columns) {
-  return Do([&] { assembly_->Sheet(name, columns); });
+                                        std::span<const SheetColumn> columns, bool hidden) {
+  return Do([&] { assembly_->Sheet(name, columns, hidden); });
 }
 
 DocumentBuilder& DocumentBuilder::Database(std::u16string_view name,

@@ -143,7 +143,9 @@ class DocumentBuilder {
   // Sections. Each ends the one before. A document may have several of any type.
 
   DocumentBuilder& TextSection(uint32_t unitsPerInch = kTwipsPerInch);
-  DocumentBuilder& Sheet(std::u16string_view name, std::span<const SheetColumn> columns);
+  /// A hidden sheet shows only where an export asks for hidden content.
+  DocumentBuilder& Sheet(std::u16string_view name, std::span<const SheetColumn> columns,
+                         bool hidden = false);
   DocumentBuilder& Database(std::u16string_view name, std::span<const Field> fields);
   /// A bitmap, drawing, slide or chart. Its text, if it has any, follows as paragraphs.
   DocumentBuilder& GraphicSection(SectionType type, Picture picture, bool skipped = false);

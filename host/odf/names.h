@@ -69,7 +69,7 @@ inline constexpr std::string_view kNames[] = {
     "style:vertical-rel", "style:width", "style:writing-mode",
     "svg:desc", "svg:font-family", "svg:height", "svg:title", "svg:width", "svg:x", "svg:y",
     "table:align", "table:content-validations", "table:covered-table-cell", "table:dde-links",
-    "table:default-cell-style-name", "table:detective", "table:name",
+    "table:default-cell-style-name", "table:detective", "table:display", "table:name",
     "table:number-columns-repeated", "table:number-columns-spanned", "table:number-rows-repeated",
     "table:number-rows-spanned", "table:shapes", "table:style-name", "table:table",
     "table:table-cell", "table:table-column", "table:table-column-group", "table:table-columns",

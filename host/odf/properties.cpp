@@ -147,6 +147,7 @@ void ReadGridProperties(Element element, GridProperties& grid) {
                                .value_or(grid.verticalAlignment);
   ReadFlag(element["style:text-align-source"_name], "value-type", grid.alignsByValue);
   ReadFlag(element["fo:wrap-option"_name], "wrap", grid.wraps);
+  ReadFlag(element["table:display"_name], "false", grid.hidden);
   ReadShading(element, grid.shading);
   ReadBorders(element, grid.borders);
 }

@@ -39,6 +39,7 @@ struct GridProperties {
   VerticalAlignment verticalAlignment = VerticalAlignment::kBottom;
   bool alignsByValue = false;
   bool wraps = false;
+  bool hidden = false;  ///< A sheet that its document does not display.
   SHADING shading;
   BORDERS borders;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
-#include <optional>
 #include <utility>
 #include <vector>
 
+#include "host/chunker/limits.h"
 #include "host/odf/frames.h"
 #include "host/odf/grid.h"
 #include "host/odf/line.h"
@@ -120,7 +120,8 @@ class Sheet {
   uint64_t filledCells() const { return filledCells_; }
 
   void Read() {
-    reading_.builder.Sheet(Widen(table_["table:name"_name]), ReadColumns());
+    reading_.builder.Sheet(Widen(table_["table:name"_name]), ReadColumns(),
+                           StyleOf(Family::kTable, table_).hidden);
     for (const auto& [row, count] : grid_.rows) {
       const uint64_t used = std::min<uint64_t>(count, rows_ - row_);
       // A repeated row is read once: the builder copies what it made, and only the place of a
@@ -137,6 +138,8 @@ class Sheet {
         }
       }
     }
+    // Those that a block covers below the last that the file writes.
+    for (; row_ < rows_ && !reading_.failed(); ++row_) BeginRow({});
     if (!drawings_.empty()) {
       reading_.builder.SheetRow().TextCell();
       ReadFrames(drawings_, reading_);
@@ -157,35 +160,31 @@ class Sheet {
 
   /// Finds the rows and columns up to the last cell with content, and what they show. A cell with
   /// content lies inside that range with all its repeats, so it counts as the file has it, and so
-  /// do the places of the file that its merged block covers, where its text may be all that shows.
+  /// do all the places that its merged block covers, where its text may be all that shows: a file
+  /// may leave out the covered cells at the end of a row, and the rows at the end of the sheet.
   void FindUsedRange() {
     uint64_t bottom = 0;
     for (const auto& [row, count] : grid_.rows) {
       bottom += count;
       uint64_t right = 0;
-      std::optional<uint64_t> width;  ///< Counted at the first block of the row that spans columns.
       for (const Element cell : row) {
         const uint32_t cells = CellCount(cell);
         right += cells;
         if (cells == 0 || !HasContent(cell)) continue;
-        rows_ = std::max(rows_, bottom - 1 + RowSpan(cell));
-        const uint32_t columnSpan = ColumnSpan(cell);
-        // A block reaches no further than the places of its row.
-        if (columnSpan > 1 && !width) width = PlacesOf(row);
-        const uint64_t last = columnSpan > 1 ? std::min(right - 1 + columnSpan, *width) : right;
-        columns_ = std::max(columns_, last);
+        // The last of the repeats reaches furthest down.
+        rows_ = std::max(rows_, Reach(bottom - 1, RowSpan(cell), kMaxSheetRows));
+        columns_ = std::max(columns_, Reach(right - 1, ColumnSpan(cell), kMaxSheetColumns));
         const uint64_t shown = Times(count, cells);
         filledCells_ = Plus(filledCells_, shown);
         shownBytes_ = Plus(shownBytes_, Times(shown, TextSize(cell)));
       }
     }
-    rows_ = std::min(rows_, bottom);
   }
 
-  uint64_t PlacesOf(Element row) const {
-    uint64_t places = 0;
-    for (const Element cell : row) places += CellCount(cell);
-    return places;
+  /// Just past the last place of a block that begins at `first` and spans `span`, which ends
+  /// where a sheet ends.
+  static uint64_t Reach(uint64_t first, uint32_t span, uint64_t end) {
+    return std::max(first + 1, std::min(first + span, end));
   }
 
   /// Those that are anchored to the sheet and not to a cell. They get a row below the others.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/filter/process/outline.h"
+#include "tests/host/odf/documents.h"
 
 namespace pagewright::test {
 namespace {
@@ -143,6 +144,53 @@ void AddSheet(DocumentBuilder& document, const BlockInSheet& sheet) {
   document.Merge(sheet.block);
 }
 
+/// The same sheet as a file writes it, but for what holds nothing at the end of a row or of the
+/// sheet: the covered cells of the block, empty cells and shown rows are left out there.
+std::string SheetInFile(const BlockInSheet& sheet) {
+  const MERGEDBLOCK& block = sheet.block;
+  const auto covered = [&](uint32_t row, uint32_t column) {
+    return row >= block.firstRow && row <= block.lastRow && column >= block.firstColumn &&
+           column <= block.lastColumn;
+  };
+  std::string table;
+  for (uint32_t column = 0; column < sheet.columns; ++column) {
+    table += sheet.hiddenColumns.contains(column)
+                 ? "<table:table-column table:visibility='collapse'/>"
+                 : "<table:table-column/>";
+  }
+  std::string rows, blankRows;
+  for (uint32_t row = 0; row < sheet.rows; ++row) {
+    std::string cells, blankCells;
+    for (uint32_t column = 0; column < sheet.columns; ++column) {
+      if (row == block.firstRow && column == block.firstColumn) {
+        const std::string frame = sheet.cells == Cells::kFramedBlock
+                                      ? Wrapped("draw:frame", Wrapped("draw:text-box", P("z")),
+                                                "svg:width='1in' svg:height='1in'")
+                                      : "";
+        cells +=
+            blankCells +
+            Wrapped("table:table-cell",
+                    P("M" + std::string(1, char('A' + column)) + std::to_string(row + 1)) + frame,
+                    "table:number-columns-spanned='" +
+                        std::to_string(block.lastColumn - block.firstColumn + 1) +
+                        "' table:number-rows-spanned='" +
+                        std::to_string(block.lastRow - block.firstRow + 1) + "'");
+        blankCells.clear();
+      } else if (covered(row, column)) {
+        blankCells += "<table:covered-table-cell/>";
+      } else if (sheet.cells == Cells::kBlockAlone) {
+        blankCells += "<table:table-cell/>";
+      } else {
+        cells += std::exchange(blankCells, "") + Wrapped("table:table-cell", P("x"));
+      }
+    }
+    const bool hidden = sheet.hiddenRows.contains(row);
+    blankRows += Wrapped("table:table-row", cells, hidden ? "table:visibility='collapse'" : "");
+    if (!cells.empty() || hidden) rows += std::exchange(blankRows, "");
+  }
+  return Wrapped("table:table", table + rows, "table:name='Sheet'");
+}
+
 TEST(Grids, ShowAMergedBlockInItsFirstShownRowAndColumnWhateverGridThatIsIn) {
   using enum Cells;
   const BlockInSheet kSheets[] = {
@@ -154,28 +202,38 @@ TEST(Grids, ShowAMergedBlockInItsFirstShownRowAndColumnWhateverGridThatIsIn) {
       {"a hidden column in the same grid", 4, 4, {}, {1}, {1, 2, 0, 1}, "MB1@C1:C2"},
       {"hidden in all its rows", 8, 4, {1, 2}, {}, {0, 1, 1, 2}, ""},
       {"hidden in all its columns", 4, 8, {}, {2, 3}, {2, 3, 0, 1}, ""},
+      {"at the end of a row", 1, 3, {}, {0}, {0, 2, 0, 0}, "MA1@B1:C1", kBlockAlone},
+      {"at the end of the last row", 3, 4, {}, {1}, {1, 3, 2, 2}, "MB3@C3:D3", kBlockAlone},
+      {"over the rows at the end", 3, 3, {0}, {0}, {0, 2, 0, 2}, "MA1@B2:C3", kBlockAlone},
+      {"over short rows", 4, 3, {0, 1}, {0}, {0, 2, 0, 2}, "MA1@B3:C3"},
   };
   DocumentBuilder document;
-  std::string expected = "sheets ", names;
+  std::string expected = "sheets ", names, tables;
   for (const BlockInSheet& sheet : kSheets) {
     AddSheet(document, sheet);
+    tables += SheetInFile(sheet);
     const char* gap = &sheet == kSheets ? "" : "|";
     expected.append(gap).append(sheet.shown);
     names.append(gap).append(sheet.name);
   }
+  const std::string file = XmlFile("office:document", Body("office:spreadsheet", tables));
   for (const uint32_t flavour : {20, 22, 23, 35}) {
-    const TemporaryFolder folder;
-    const Output output =
-        Convert(document,
-                {kGridsInBrowser,
-                 {{Option::kFlavour, flavour}, {Option::kGridRows, 4}, {Option::kGridColumns, 4}}});
-    ASSERT_EQ(output.status, Status::kOk);
-    for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
-    const std::string page = DomInBrowser(folder, "out.htm");
-    const size_t title = page.find("<title>") + 7;
-    EXPECT_EQ(page.substr(title, page.find("</title>") - title), expected)
-        << "in " << flavour << ", sheets " << names << "\n"
-        << output.root();
+    const Settings settings{
+        kGridsInBrowser,
+        {{Option::kFlavour, flavour}, {Option::kGridRows, 4}, {Option::kGridColumns, 4}}};
+    for (const bool read : {false, true}) {
+      const TemporaryFolder folder;
+      const Output output =
+          read ? ConvertFile("sheets.fods", file, settings) : Convert(document, settings);
+      ASSERT_EQ(output.status, Status::kOk);
+      for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
+      const std::string page = DomInBrowser(folder, "out.htm");
+      const size_t title = page.find("<title>") + 7;
+      EXPECT_EQ(page.substr(title, page.find("</title>") - title), expected)
+          << (read ? "read from a file" : "built") << " in " << flavour << ", sheets " << names
+          << "\n"
+          << output.root();
+    }
   }
 }
 

@@ -329,13 +329,24 @@ TEST(Splitting, PiecesNamedEarlyHoldNoDescriptors) {
 
 TEST(Splitting, RefusesUpFrontASheetWhosePagesItCouldNotHold) {
   constexpr uint32_t kColumns = 100, kRows = 1'000'000;
-  DocumentBuilder document;
-  document.Sheet(u"Wide", std::vector<host::SheetColumn>(kColumns));
-  document.SheetRow().EmptyCells(kColumns * kRows - 1).TextCell().Text(u"z");
-  const host::Chunks sheet = document.Finish();
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(Convert(sheet, Split(5000)).status, Status::kTooLarge);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  // A hidden sheet has no pages, unless hidden content is asked for.
+  const struct {
+    bool hidden;
+    uint32_t showHidden;
+    Status status;
+  } kCases[] = {
+      {false, 0, Status::kTooLarge}, {true, 0, Status::kOk}, {true, 1, Status::kTooLarge}};
+  for (const auto& [hidden, showHidden, status] : kCases) {
+    DocumentBuilder document;
+    document.Sheet(u"Wide", std::vector<host::SheetColumn>(kColumns), hidden);
+    document.SheetRow().EmptyCells(kColumns * kRows - 1).TextCell().Text(u"z");
+    const host::Chunks sheet = document.Finish();
+    Settings settings = Split(5000);
+    settings.options[Option::kShowHidden] = showHidden;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Convert(sheet, settings).status, status) << hidden << showHidden;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  }
 }
 
 }  // namespace

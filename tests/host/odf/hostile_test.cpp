@@ -40,6 +40,9 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
   };
   const std::string hugeSpan =
       Wrapped("table:table-row", "<table:table-cell table:number-columns-spanned='4000000000'/>");
+  const std::string hugeBlock =
+      Wrapped("table:table-row",
+              Wrapped("table:table-cell", P("x"), "table:number-columns-spanned='4000000000'"));
   const struct {
     const char* name;
     std::string file;
@@ -76,6 +79,7 @@ TEST(OdfHostile, EachFileEndsWithItsStatus) {
       {"repeated work that shows nothing", FlatSheet(idleRows("<text:bookmark text:name='b'/>")),
        Status::kTooLarge},
       {"huge span", FlatText(Wrapped("table:table", hugeSpan)), Status::kTooLarge},
+      {"huge block in a sheet, which ends where a sheet ends", FlatSheet(hugeBlock), Status::kOk},
       {"bomb of nodes", FlatText(Repeated("<a/>", 10'000'000)), Status::kTooLarge},
   };
   for (const auto& [name, file, status] : kCases) {

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <initializer_list>
+
+#include "framework/access.h"
 #include "host/access/handle.h"
 #include "host/access/open.h"
 #include "tests/host/odf/documents.h"
@@ -94,12 +100,16 @@ TEST(OdfSheets, TheUsedRangeIsShown) {
       {"repeats",
        Row(Cell("a", "table:number-columns-repeated='2'"), "table:number-rows-repeated='2'"),
        "/||A|B/|1|a|a/|2|a|a"},
-      {"merges", Row(Cell("a", Spanned(9, 1)) + kCovered) + Row(Cell("b") + Cell("c")),
-       "/||A|B/|1|>2a/|2|b|c"},
-      {"merges over places that hold nothing else",
-       Row(Cell("a", Spanned(2, 9)) + kCovered) + Row(kCovered + kCovered) +
+      {"merges, though the file leaves out the covered cells at the end of the row",
+       Row(Cell("a", Spanned(3, 1)) + kCovered) + Row(Cell("b") + Cell("c")),
+       "/||A|B|C/|1|>3a/|2|b|c|"},
+      {"merges in repeated rows",
+       Row(Cell("a", Spanned(3, 1)), "table:number-rows-repeated='2'") + Row(Cell("b")),
+       "/||A|B|C/|1|>3a/|2|>3a/|3|b||"},
+      {"merges over places that hold nothing else, and over rows that the file leaves out",
+       Row(Cell("a", Spanned(2, 4)) + kCovered) + Row(kCovered + kCovered) +
            Row(Cell("", "table:number-columns-repeated='3'")),
-       "/||A|B/|1|>2v3a/|2/|3"},
+       "/||A|B/|1|>2v4a/|2/|3/|4"},
       {"empty", Row(toTheEdge), ""},
   };
   for (const auto& [name, rows, sketch] : kCases)
@@ -233,6 +243,83 @@ TEST(OdfSheets, CachedCopiesOfLinkedSheetsAreNoSheets) {
         Read(XmlFile("office:document", Body("office:spreadsheet", own + linked)));
     EXPECT_EQ(Printed(output.root()), shown) << name;
   }
+}
+
+/// Three sheets of 5 rows by 5 columns, named "First", "Secret" and "Third", each cell holding its
+/// sheet's name in lower case; those at `hidden` are hidden by the style that their table takes.
+std::string Workbook(std::initializer_list<int> hidden) {
+  const std::string styles = Wrapped("office:automatic-styles", R"(
+      <style:style style:family='table' style:name='Shown'>
+        <style:table-properties table:display='true'/>
+      </style:style>
+      <style:style style:family='table' style:name='Gone'>
+        <style:table-properties table:display='false'/>
+      </style:style>)");
+  std::string sheets;
+  int position = 0;
+  for (const std::string name : {"First", "Secret", "Third"}) {
+    std::string text = name;
+    std::ranges::transform(text, text.begin(), [](char c) { return std::tolower(c); });
+    const bool hides = std::ranges::count(hidden, position++) != 0;
+    sheets += Wrapped(
+        "table:table",
+        Row(Cell(text, "table:number-columns-repeated='5'"), "table:number-rows-repeated='5'"),
+        "table:name='" + name + "' table:style-name='" + (hides ? "Gone" : "Shown") + "'");
+  }
+  return XmlFile("office:document", styles + Body("office:spreadsheet", sheets));
+}
+
+TEST(OdfSheets, AHiddenSheetShowsOnlyWhereHiddenContentIsAskedFor) {
+  const std::filesystem::path templates = PAGEWRIGHT_SOURCE_DIR "/examples/templates";
+  for (const auto hidden : {std::initializer_list<int>{1}, {0, 1, 2}}) {
+    // The contents lead to the headings of text, and show no cell.
+    for (const auto& [name, showsCells] :
+         {std::pair("", true), {"contents.htm", false}, {"grids.htm", true}}) {
+      for (const uint32_t flavour : {20, 22, 23, 35}) {
+        for (const uint32_t piece : {0, 300}) {
+          const auto convert = [&](const std::string& file, uint32_t showHidden) {
+            Settings settings{.options = {{Option::kFlavour, flavour},
+                                          {Option::kPieceCharacters, piece},
+                                          {Option::kShowHidden, showHidden}},
+                              .prepare = [&](HDOC document) {
+                                if (*name != 0) {
+                                  DASetFileSpecOption(document, Option::kTemplate,
+                                                      {.path = templates / name});
+                                }
+                              }};
+            const Output output = ConvertFile("book.fods", file, settings);
+            EXPECT_EQ(output.status, Status::kOk);
+            EXPECT_EQ(LinkFault(output.files), "");
+            return output.files;
+          };
+          SCOPED_TRACE(std::string("hiding ") + std::to_string(hidden.size()) + " with " +
+                       (*name != 0 ? name : "the built-in template") + " in flavour " +
+                       std::to_string(flavour) + " in pieces of " + std::to_string(piece));
+          const std::string book = Workbook(hidden);
+          std::string written;
+          for (const auto& [file, bytes] : convert(book, 0)) written += bytes;
+          EXPECT_EQ(written.find("ecret"), written.npos);
+          for (const auto& [position, text] : {std::pair(0, "first"), {2, "third"}}) {
+            EXPECT_EQ(showsCells && std::ranges::count(hidden, position) == 0,
+                      written.find(text) != written.npos);
+          }
+          EXPECT_EQ(convert(book, 1), convert(Workbook({}), 1));
+        }
+      }
+    }
+  }
+}
+
+TEST(OdfSheets, AHiddenSheetKeepsItsNumberAndStepsAreTakenOverIt) {
+  const std::string page =
+      Read(Workbook({1}),
+           {.templateText = "{## repeat element=sheets}{## insert number=sheets.current.value}"
+                            "{## insert element=title suppress=tags}"
+                            "{## if element=sheets.next.body}>{## insert number=sheets.next.value}"
+                            "{## /if}{## /repeat}|{## insert number=sheets.count}"
+                            "|{## insert element=sheets.3.body.title suppress=tags}"})
+          .root();
+  EXPECT_EQ(page, "1First>33Third|2|Third");
 }
 
 }  // namespace
