@@ -137,7 +137,7 @@ TEST(Text, BecomesAPartOfAUrl) {
   };
   EXPECT_EQ(encoded(Charset::kUtf8), "a%20%C3%A9%E2%82%AC%F0%9F%98%80%3F");
   EXPECT_EQ(encoded(Charset::kShiftJis), encoded(Charset::kUtf8));
-  EXPECT_EQ(encoded(Charset::kWindows1252), "a%20%E9%80*%3F");
+  EXPECT_EQ(encoded(Charset::kWindows1252), "a%20%E9%80%F0%9F%98%80%3F");
 }
 
 TEST(Text, ThatCountsNoCharactersIsTruncatedBetweenTwo) {
