@@ -59,6 +59,12 @@ class Utf8Bytes {
   size_t size_ = 0;
 };
 
+/// A byte of a URL as a percent sign and two upper-case hexadecimal digits.
+constexpr std::array<char, 3> PercentEscape(uint8_t byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  return {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
 /// Changes the form of a text and maps no character. Returns the bytes written: as many whole
 /// characters as fit.
 size_t HtmlProcessDoCharacterConversion(std::span<char> to, Encoding encoding, TEXTDESC from);

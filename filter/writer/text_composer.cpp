@@ -1,6 +1,7 @@
 #include "filter/writer/text_composer.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -307,10 +308,9 @@ class TextComposer {
   }
 
   void PutPercentEncoded(char32_t code) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
     for (const uint8_t byte : Utf8Bytes(code)) {
-      const char escape[] = {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
-      PutAscii({{escape, std::size(escape)}});
+      const std::array escape = PercentEscape(byte);
+      PutAscii({{escape.data(), escape.size()}});
     }
   }
 
