@@ -649,7 +649,8 @@ TEST(PageCharsets, ShowEachCharacterAsItselfOrTheReplacementInABrowser) {
     const auto [charset, flavour] = what.at(name);
     ASSERT_EQ(page.shown.size(), sample.size()) << name;
     // A link leads where it leads from the UTF-8 page, but for the characters of its query that a
-    // browser sends in the page's own codes.
+    // browser sends in the page's own codes. It never sends a reference, which it would for one
+    // that the page's charset lacks.
     if (pages.contains(name)) {
       ASSERT_EQ(page.links.size(), utf8Links.size()) << name;
       for (size_t i = 0; i < page.links.size(); ++i) {
@@ -657,6 +658,7 @@ TEST(PageCharsets, ShowEachCharacterAsItselfOrTheReplacementInABrowser) {
         EXPECT_EQ(ownCodes ? WithoutQuery(page.links[i]) : page.links[i],
                   ownCodes ? WithoutQuery(utf8Links[i]) : utf8Links[i])
             << name << ": " << UTWideToUTF8(addresses[i]);
+        EXPECT_EQ(page.links[i].find("%26%23"), std::string::npos) << name << ": " << page.links[i];
       }
     }
     std::ostringstream faults;
