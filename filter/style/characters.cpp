@@ -45,8 +45,8 @@ constexpr CssRow kCssRows[] = {
 bool CanBeNamed(std::u16string_view face, HTMLINSTANCE& instance) {
   if (std::ranges::any_of(face, [](char16_t character) { return IsUnprintable(character); }))
     return false;
-  if (instance.Allows(Tag::kCssFontFamily) || instance.Has(Feature::kNumericReferences))
-    return true;
+  const bool inFontTag = instance.Allows(Tag::kFontFace) && !instance.Allows(Tag::kCssFontFamily);
+  if (!inFontTag || instance.Has(Feature::kNumericReferences)) return true;
   WideString codes(face, &instance.memory);
   instance.Keep(MapExactly(codes, Charset::kUnicode, instance.charset.output, instance));
   return codes.find(kLacking) == std::u16string_view::npos;
