@@ -195,6 +195,12 @@ TEST(SpecialCharacters, BecomeWhatTheFlavourHas) {
   DocumentBuilder indented;
   indented.Paragraph().Special(kTab).Special(kTab).Text(u"a");
   EXPECT_THAT(BodyMarkup(indented, 23), HasSubstr("text-indent: 72pt;\">a"));
+
+  // Shift_JIS lacks the no-break space, and a blank replacement does not stand for it.
+  DocumentBuilder tabbed;
+  tabbed.Text(u"a").Special(kTab).Text(u"b");
+  EXPECT_EQ(BodyMarkup(tabbed, 22, {In(Charset::kShiftJis), {Option::kReplacementCharacter, ' '}}),
+            "<p>a&nbsp;b</p>");
 }
 
 }  // namespace
