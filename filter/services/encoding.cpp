@@ -1,6 +1,7 @@
 #include "filter/services/encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "framework/charset.h"
@@ -33,7 +34,6 @@ constexpr std::string_view kReservedInPaths = "\"#%&+;<>?";
 constexpr std::string_view kSeparators = ":\\";
 
 ByteString PercentEncode(std::string_view text, std::string_view alsoReserved, Memory* memory) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
   ByteString encoded(memory);
   encoded.reserve(text.size());
   for (const char character : text) {
@@ -42,7 +42,8 @@ ByteString PercentEncode(std::string_view text, std::string_view alsoReserved, M
         alsoReserved.find(character) == std::string_view::npos) {
       encoded += character;
     } else {
-      encoded += {'%', kDigits[code / kDigits.size()], kDigits[code % kDigits.size()]};
+      const std::array escape = PercentEscape(code);
+      encoded.append(escape.data(), escape.size());
     }
   }
   return encoded;

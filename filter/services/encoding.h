@@ -1,6 +1,7 @@
 // The forms that text takes in memory and in files, and conversion between them.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,34 @@ struct TEXTDESC {
 inline TEXTDESC DescribeWide(std::u16string_view text) {
   return {kNativeWide,
           {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)}};
+}
+
+/// The bytes of a character in UTF-8.
+class Utf8Bytes {
+ public:
+  constexpr explicit Utf8Bytes(char32_t code) {
+    if (code < 0x80) {
+      bytes_[size_++] = static_cast<uint8_t>(code);
+      return;
+    }
+    int followers = code < 0x800 ? 1 : code <= 0xFFFF ? 2 : 3;
+    bytes_[size_++] = static_cast<uint8_t>(0xFF80U >> followers | code >> 6 * followers);
+    while (followers-- > 0)
+      bytes_[size_++] = static_cast<uint8_t>(0x80 | (code >> 6 * followers & 0x3F));
+  }
+
+  constexpr const uint8_t* begin() const { return bytes_.data(); }
+  constexpr const uint8_t* end() const { return bytes_.data() + size_; }
+
+ private:
+  std::array<uint8_t, 4> bytes_{};
+  size_t size_ = 0;
+};
+
+/// A byte of a URL as a percent sign and two upper-case hexadecimal digits.
+constexpr std::array<char, 3> PercentEscape(uint8_t byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  return {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
 }
 
 /// Changes the form of a text and maps no character. Returns the bytes written: as many whole

@@ -1,5 +1,6 @@
 // Mapping characters from one charset into another.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "filter/instance.h"
@@ -25,10 +26,6 @@ bool HasSymbolCodes(Charset charset) {
 Charset CodesOf(Charset charset) {
   return IsUnicode(charset) ? Charset::kUnicode : UTGetUnknownCharSet(charset);
 }
-
-/// What a map gives for a character that its target lacks. It is no character of a document, so
-/// that a character whose code is the replacement's is not taken for one that is lacking.
-constexpr char16_t kLacking = 0;
 
 /// Maps are kept to the end of the export, since text keeps coming back to the same few.
 Status FindMap(Charset from, Charset to, CharacterMap*& map, CharsetState& state) {
@@ -63,11 +60,29 @@ bool FontIsNamed(const HTMLINSTANCE& instance) {
 }
 
 /// A symbol's code goes out as it is, as far as the output can hold it; its font draws it.
-char16_t UnmappedSymbol(char16_t code, const CharsetState& state) {
+std::optional<char16_t> UnmappedSymbol(char16_t code, const CharsetState& state) {
   constexpr char16_t kSingleByteEnd = 0xFF;
   const bool fits =
       IsUnicode(state.output) || (IsSingleByte(state.output) && code < kSingleByteEnd);
-  return fits ? code : state.replacement;
+  return fits ? std::optional(code) : std::nullopt;
+}
+
+/// Maps `text` in place, and gives each character that `to` lacks to `lacking`, which returns what
+/// stands for it.
+template <typename Lacking>
+Status MapRun(std::span<char16_t> text, Charset from, Charset to, HTMLINSTANCE& instance,
+              Lacking lacking) {
+  from = CodesOf(from);
+  to = CodesOf(to);
+  if (from == to) return Status::kOk;
+
+  CharacterMap* map = nullptr;
+  RETURN_IF_FAILED(FindMap(from, to, map, instance.charset));
+  for (char16_t& character : text) {
+    const char16_t code = map->Map(character);
+    character = code == kLacking ? lacking(character, from, to) : code;
+  }
+  return Status::kOk;
 }
 
 }  // namespace
@@ -87,30 +102,25 @@ Status HtmlExportSetCharset(Charset input, HTMLINSTANCE& instance) {
   return Status::kOk;
 }
 
-char16_t EUMapChar(char16_t character, HTMLINSTANCE& instance) {
+std::optional<char16_t> EUMapChar(char16_t character, HTMLINSTANCE& instance) {
   const CharsetState& state = instance.charset;
-  const char16_t code = state.symbolCodes && FontIsNamed(instance)
-                            ? UnmappedSymbol(character, state)
-                            : state.map->Map(character);
-  return code != kLacking ? code : state.replacement;
+  if (state.symbolCodes && FontIsNamed(instance)) return UnmappedSymbol(character, state);
+  const char16_t code = state.map->Map(character);
+  return code != kLacking ? std::optional(code) : std::nullopt;
 }
 
 Status HtmlExportMapDBText(std::span<char16_t> text, Charset from, Charset to,
                            HTMLINSTANCE& instance) {
-  from = CodesOf(from);
-  to = CodesOf(to);
-  if (from == to) return Status::kOk;
-
-  CharacterMap* map = nullptr;
-  RETURN_IF_FAILED(FindMap(from, to, map, instance.charset));
   // Text mapped to Unicode goes on to the output, where this character becomes the replacement.
   const char16_t replacement =
       IsUnicode(to) ? instance.charset.replacementCharacter : instance.charset.replacement;
-  for (char16_t& character : text) {
-    const char16_t code = map->Map(character);
-    character = code == kLacking ? FallbackCharacter(character, from, to, replacement) : code;
-  }
-  return Status::kOk;
+  return MapRun(text, from, to, instance, [=](char16_t character, Charset source, Charset target) {
+    return FallbackCharacter(character, source, target, replacement);
+  });
+}
+
+Status MapExactly(std::span<char16_t> text, Charset from, Charset to, HTMLINSTANCE& instance) {
+  return MapRun(text, from, to, instance, [](char16_t, Charset, Charset) { return kLacking; });
 }
 
 std::string_view HtmlExportJISEscapeSequence(char16_t character, JisSet& set) {

@@ -30,8 +30,20 @@ class CodeBytes {
     std::array<char, std::numeric_limits<uint32_t>::digits10 + 1> digits;
     const char* end =
         std::to_chars(digits.data(), digits.data() + digits.size(), uint32_t{character}).ptr;
-    Add(u'&');
-    bytes_.append("#").append(std::string_view(digits.data(), end)).append(";");
+    AddAscii("&#");
+    bytes_.append(std::string_view(digits.data(), end)).append(";");
+  }
+
+  void AddPercentEncoded(char32_t character) {
+    for (const uint8_t byte : Utf8Bytes(character)) {
+      const std::array escape = PercentEscape(byte);
+      AddAscii({escape.data(), escape.size()});
+    }
+  }
+
+  void AddAscii(std::string_view ascii) {
+    if (charset_ == Charset::kIso2022Jp) bytes_ += HtmlExportJISEscapeSequence(u' ', jisSet_);
+    bytes_ += ascii;
   }
 
   /// Whatever follows in the file counts on beginning in ASCII.
@@ -43,21 +55,31 @@ class CodeBytes {
   JisSet jisSet_ = JisSet::kAscii;
 };
 
-/// Neither half of a surrogate pair has a code, and the two are one character that is lacking.
-Status AddMapped(std::u16string_view text, CodeBytes& bytes, HTMLINSTANCE& instance) {
-  WideString codes(text, &instance.memory);
-  RETURN_IF_FAILED(
-      HtmlExportMapDBText(codes, Charset::kUnicode, instance.charset.output, instance));
+/// Neither half of a surrogate pair has a code, and the two are one character that is lacking. What
+/// stands for one follows from where it goes and what the flavour allows, never from the
+/// replacement's code: in a link's address its UTF-8 bytes, percent-encoded as a browser sends them
+/// from a UTF-8 page.
+Status AddMapped(std::u16string_view text, bool url, CodeBytes& bytes, HTMLINSTANCE& instance) {
   const CharsetState& charset = instance.charset;
+  WideString codes(text, &instance.memory);
+  RETURN_IF_FAILED(MapExactly(codes, Charset::kUnicode, charset.output, instance));
   while (!text.empty()) {
+    const char16_t unit = text.front();
     const char16_t code = codes[codes.size() - text.size()];
     const char32_t character = TakeCharacter(text);
-    const bool lacking =
-        code == charset.replacement && character != charset.replacementCharacter && character != 0;
-    if (lacking && instance.Has(Feature::kNumericReferences)) {
+    const char16_t fallback = FallbackCharacter(unit, Charset::kUnicode, charset.output, kLacking);
+    if (code != kLacking) {
+      bytes.Add(code);
+    } else if (character == kLacking) {
+      bytes.Add(charset.replacement);
+    } else if (url) {
+      bytes.AddPercentEncoded(character);
+    } else if (fallback != kLacking) {
+      bytes.Add(fallback);
+    } else if (instance.Has(Feature::kNumericReferences)) {
       bytes.AddReference(character);
     } else {
-      bytes.Add(code);
+      bytes.Add(charset.replacement);
     }
   }
   return Status::kOk;
@@ -85,10 +107,17 @@ Status EUWriteUnicodeText(IOFILE& file, std::u16string_view text, bool map,
   if (IsUnicode(instance.charset.output)) return WriteAsUnicode(file, text, instance);
   CodeBytes bytes(instance.charset.output, &instance.memory);
   if (map) {
-    RETURN_IF_FAILED(AddMapped(text, bytes, instance));
+    RETURN_IF_FAILED(AddMapped(text, /*url=*/false, bytes, instance));
   } else {
     for (const char16_t code : text) bytes.Add(code);
   }
+  return WriteBytes(file, bytes.Finish(), instance);
+}
+
+Status EUWriteUrl(IOFILE& file, std::u16string_view url, HTMLINSTANCE& instance) {
+  if (IsUnicode(instance.charset.output)) return WriteAsUnicode(file, url, instance);
+  CodeBytes bytes(instance.charset.output, &instance.memory);
+  RETURN_IF_FAILED(AddMapped(url, /*url=*/true, bytes, instance));
   return WriteBytes(file, bytes.Finish(), instance);
 }
 

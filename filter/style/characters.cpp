@@ -1,9 +1,12 @@
 #include "filter/style/characters.h"
 
+#include <algorithm>
+
 #include "filter/instance.h"
 #include "filter/services/charsets.h"
 #include "filter/style/attributes.h"
 #include "filter/style/styles.h"
+#include "filter/writer/escapes.h"
 
 namespace pagewright {
 namespace {
@@ -36,15 +39,28 @@ constexpr CssRow kCssRows[] = {
     {CharAttr::kRightToLeft, Tag::kCssDirection},
 };
 
-/// Empty for a face that cannot be named.
+/// Whether every character of `face` can be written where the face is named: none is a control or
+/// `kLacking`, which stands for one that Unicode lacks, and a font tag needs each in the output's
+/// charset unless references can stand for it. A style states a face in escapes, which hold any.
+bool CanBeNamed(std::u16string_view face, HTMLINSTANCE& instance) {
+  if (std::ranges::any_of(face, [](char16_t character) { return IsUnprintable(character); }))
+    return false;
+  const bool inFontTag = instance.Allows(Tag::kFontFace) && !instance.Allows(Tag::kCssFontFamily);
+  if (!inFontTag || instance.Has(Feature::kNumericReferences)) return true;
+  WideString codes(face, &instance.memory);
+  instance.Keep(MapExactly(codes, Charset::kUnicode, instance.charset.output, instance));
+  return codes.find(kLacking) == std::u16string_view::npos;
+}
+
+/// Empty for a face that cannot be named, since a character of it could not be written.
 std::u16string_view FaceInUnicode(const HTMLCHARFMT& record, HTMLINSTANCE& instance) {
   std::u16string_view face = record.face.substr(0, kLongestFace);
   if (!IsUnicode(record.faceCharset)) {
     WideString mapped(face, &instance.memory);
-    instance.Keep(HtmlExportMapDBText(mapped, record.faceCharset, Charset::kUnicode, instance));
+    instance.Keep(MapExactly(mapped, record.faceCharset, Charset::kUnicode, instance));
     face = *instance.style.table.mappedFaces.insert(std::move(mapped)).first;
   }
-  return face.find(instance.charset.replacementCharacter) == std::u16string_view::npos ? face : u"";
+  return CanBeNamed(face, instance) ? face : u"";
 }
 
 /// Sorts attributes by the means that will show them.

@@ -68,7 +68,7 @@ Status WriteFormat(IOFILE& file, const statement::Anchor& anchor, std::u16string
                    HTMLINSTANCE& instance) {
   RETURN_IF_FAILED(WriteText(file, anchor.format.front(), instance));
   for (const statement::Text& text : anchor.format.subspan(1)) {
-    RETURN_IF_FAILED(WriteText(file, {url, true}, instance));
+    RETURN_IF_FAILED(EUWriteUrl(file, url, instance));
     RETURN_IF_FAILED(WriteText(file, text, instance));
   }
   return Status::kOk;
@@ -121,7 +121,7 @@ Status WriteAnchor(IOFILE& file, const output::Anchor& anchor, HTMLINSTANCE& ins
 
 Status WriteLink(IOFILE& file, const output::Link& link, HTMLINSTANCE& instance) {
   const LINKREQUEST& request = *link.request;
-  if (request.url) return WriteText(file, {*request.url, true}, instance);
+  if (request.url) return EUWriteUrl(file, *request.url, instance);
   switch (link.reach) {
     case output::Reach::kFile: return WriteName(file, {request.file, 0}, instance);
     case output::Reach::kPiece: return WriteName(file, request.place(), instance);

@@ -119,7 +119,7 @@ void HtmlExportWriteHypertextBegins(HTMLINSTANCE& instance) {
     return;
   }
   if (link->external) {
-    TryTextAttribute(Tag::kHref, link->url, instance);
+    TryUrlAttribute(Tag::kHref, link->url, instance);
   } else {
     WriteReference(Tag::kHref, ReferenceForm::kLinkTarget, link->target, instance);
   }

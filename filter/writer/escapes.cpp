@@ -21,7 +21,7 @@ void BeginWriting(HTMLINSTANCE& instance) {
   AppendAscii("...", charset.encoding, writer.continuation);
 
   char16_t code = kNoBreakCode;
-  instance.Keep(HtmlExportMapDBText({&code, 1}, Charset::kUnicode, charset.output, instance));
+  instance.Keep(MapExactly({&code, 1}, Charset::kUnicode, charset.output, instance));
   writer.hasNoBreakSpaceAt160 = code == kNoBreakCode;
 }
 

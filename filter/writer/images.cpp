@@ -42,7 +42,7 @@ void WriteImage(const ImageReference& reference, std::optional<uint32_t> border,
                 HTMLINSTANCE& instance) {
   if (!TryEmptyElement(Tag::kImageEmpty, Tag::kImage, instance)) return;
   HtmlExportTagString({"\""}, instance);
-  HtmlExportTagText(reference.source, instance);
+  HtmlExportTagUrl(reference.source, instance);
   CloseValue(instance);
   if (reference.flags.Has(LinkFlag::kBorder)) {
     if (border) HtmlExportTryTagNum(Tag::kImageBorder, *border, instance);

@@ -106,6 +106,13 @@ bool TryTextAttribute(Tag tag, std::u16string_view value, HTMLINSTANCE& instance
   return true;
 }
 
+bool TryUrlAttribute(Tag tag, std::u16string_view url, HTMLINSTANCE& instance) {
+  if (!HtmlExportTryTag(tag, TagForm::kOpenValue, instance)) return false;
+  HtmlExportTagUrl(url, instance);
+  CloseValue(instance);
+  return true;
+}
+
 bool TryDeclaration(Tag property, Tag keyword, HTMLINSTANCE& instance) {
   return HtmlExportTryTagStr(property, RowOf(keyword).opening, instance, ValueForm::kCss);
 }

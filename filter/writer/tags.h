@@ -41,6 +41,8 @@ bool HtmlExportTryTagColor(Tag tag, Colour colour, HTMLINSTANCE& instance,
 void HtmlExportTryDimTagsDW(Tag tag, uint32_t first, uint32_t second, HTMLINSTANCE& instance);
 /// An attribute whose value is any Unicode text.
 bool TryTextAttribute(Tag tag, std::u16string_view value, HTMLINSTANCE& instance);
+/// An attribute whose value is a link's address.
+bool TryUrlAttribute(Tag tag, std::u16string_view url, HTMLINSTANCE& instance);
 /// A CSS property with a keyword.
 bool TryDeclaration(Tag property, Tag keyword, HTMLINSTANCE& instance);
 /// A style attribute that holds one property with a keyword, and no semicolon.

@@ -1,6 +1,7 @@
 #include "filter/writer/text.h"
 
 #include <utility>
+#include <vector>
 
 #include "filter/instance.h"
 #include "filter/services/charsets.h"
@@ -27,21 +28,43 @@ Status ComposeUnicode(std::u16string_view text, TextRole role, HTMLINSTANCE& ins
   return status;
 }
 
-constexpr bool IsUtf8Follower(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+/// The bytes of a value in a URL, and where each of its characters ends among them.
+struct UrlBytes {
+  ByteString bytes;
+  std::pmr::vector<size_t> ends;
+};
+
+/// A browser reads the codes as UTF-8, or in a single-byte page as the page's charset. What that
+/// charset lacks goes as UTF-8, as it would from a UTF-8 page.
+Status BytesOfUrl(std::u16string_view text, UrlBytes& url, HTMLINSTANCE& instance) {
+  const bool inCodes = IsSingleByte(instance.charset.output);
+  WideString codes(text, &instance.memory);
+  if (inCodes) {
+    RETURN_IF_FAILED(MapExactly(codes, Charset::kUnicode, instance.charset.output, instance));
+  }
+  for (std::u16string_view rest = text; !rest.empty();) {
+    const char16_t code = codes[codes.size() - rest.size()];
+    const char32_t character = TakeCharacter(rest);
+    if (inCodes && code != kLacking) {
+      url.bytes += static_cast<char>(code);
+    } else {
+      for (const uint8_t byte : Utf8Bytes(character)) url.bytes += static_cast<char>(byte);
+    }
+    url.ends.push_back(url.bytes.size());
+  }
+  return Status::kOk;
 }
 
 /// Under a truncate limit a URL may be cut between two characters, never inside the code of one.
 /// The first one is kept even when it is too long, so that the cut has a place.
-Status WriteTruncatedUrl(std::string_view bytes, HTMLINSTANCE& instance) {
-  const bool byBytes = IsSingleByte(instance.charset.output);
+Status WriteTruncatedUrl(const UrlBytes& url, HTMLINSTANCE& instance) {
   const uint64_t perCode = BytesPerAsciiCharacter(instance.charset.encoding);
   const uint64_t room = RoomBeforeLimit(instance);
+  const std::string_view bytes = url.bytes;
   ByteString encoded(&instance.memory);
   uint64_t cut = 0;
-  for (size_t start = 0; start < bytes.size();) {
-    size_t end = start + 1;
-    while (!byBytes && end < bytes.size() && IsUtf8Follower(bytes[end])) ++end;
+  size_t start = 0;
+  for (const size_t end : url.ends) {
     encoded += EUEncodeURL(bytes.substr(start, end - start), &instance.memory);
     start = end;
     const uint64_t size = encoded.size() * perCode;
@@ -56,24 +79,11 @@ Status WriteTruncatedUrl(std::string_view bytes, HTMLINSTANCE& instance) {
   return WriterStatus(instance);
 }
 
-/// A browser reads the codes as UTF-8, or in a single-byte page as the page's charset.
 Status HtmlExportURLText(std::u16string_view text, HTMLINSTANCE& instance) {
-  ByteString bytes(&instance.memory);
-  if (IsSingleByte(instance.charset.output)) {
-    WideString codes(&instance.memory);
-    while (!text.empty()) {
-      const char32_t character = TakeCharacter(text);
-      codes += character > u'\xFFFF' ? instance.charset.replacementCharacter
-                                     : static_cast<char16_t>(character);
-    }
-    RETURN_IF_FAILED(
-        HtmlExportMapDBText(codes, Charset::kUnicode, instance.charset.output, instance));
-    for (char16_t code : codes) bytes += static_cast<char>(code);
-  } else {
-    bytes = UTWideToUTF8(text);
-  }
-  if (instance.writer.insert.limitedFrom) return WriteTruncatedUrl(bytes, instance);
-  HtmlMarkupWriteToUnicode({EUEncodeURL(bytes, &instance.memory)}, false, instance);
+  UrlBytes url{ByteString(&instance.memory), std::pmr::vector<size_t>(&instance.memory)};
+  RETURN_IF_FAILED(BytesOfUrl(text, url, instance));
+  if (instance.writer.insert.limitedFrom) return WriteTruncatedUrl(url, instance);
+  HtmlMarkupWriteToUnicode({EUEncodeURL(url.bytes, &instance.memory)}, false, instance);
   RecordBreak(BreakKind::kCharacter, instance);
   return WriterStatus(instance);
 }
@@ -98,6 +108,10 @@ Status HtmlExportUnicodeText(std::u16string_view text, bool counted, HTMLINSTANC
 
 void HtmlExportTagText(std::u16string_view text, HTMLINSTANCE& instance) {
   ComposeUnicode(text, TextRole::kAttribute, instance);
+}
+
+void HtmlExportTagUrl(std::u16string_view url, HTMLINSTANCE& instance) {
+  ComposeUnicode(url, TextRole::kUrl, instance);
 }
 
 void WriteGeneratedText(std::string_view text, HTMLINSTANCE& instance) {

@@ -1,6 +1,8 @@
 #include "filter/writer/text_composer.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "filter/data/xml_names.h"
@@ -18,10 +20,17 @@ namespace {
 constexpr char32_t kLastSixteenBitCode = 0xFFFF;
 constexpr char32_t kLastByteCode = 0xFF;
 
+/// What is written for a character that the output's charset lacks, other than the replacement.
+enum class StandIn : uint8_t { kNone, kPercentEncoded, kNoBreakSpace, kReference, kFallback };
+
 struct Character {
   std::u16string_view units;  ///< In the text.
   char32_t source = 0;
-  char32_t code = 0;  ///< In the output's charset.
+  char32_t code = 0;  ///< In the output's charset: the character, its fallback or the replacement.
+  StandIn standIn = StandIn::kNone;
+  char32_t unicode = 0;  ///< Of a character that has a stand-in.
+
+  bool IsPlain(char32_t other) const { return code == other && standIn == StandIn::kNone; }
 };
 
 /// The test of `kPlainInText` in arithmetic on 16 bits, which the compiler can do for many
@@ -45,7 +54,8 @@ class TextComposer {
       : instance_(instance),
         context_(instance.writer.context),
         charset_(instance.charset),
-        inTag_(role == TextRole::kAttribute),
+        inTag_(role == TextRole::kAttribute || role == TextRole::kUrl),
+        inUrl_(role == TextRole::kUrl),
         counted_(role == TextRole::kDocument || role == TextRole::kValue),
         wraps_(role == TextRole::kDocument && !instance.options.compactText &&
                NewLinesAllowed(instance)),
@@ -160,7 +170,9 @@ class TextComposer {
     return endsLine;
   }
 
-  char16_t Map(char16_t unit) { return charset_.keepsAll ? unit : EUMapChar(unit, instance_); }
+  std::optional<char16_t> Map(char16_t unit) {
+    return charset_.keepsAll ? unit : EUMapChar(unit, instance_);
+  }
 
   Character Take(std::u16string_view& text) {
     const std::u16string_view before = text;
@@ -170,25 +182,54 @@ class TextComposer {
     } else {
       text.remove_prefix(1);
     }
-    const char32_t code = source <= kLastSixteenBitCode ? Map(static_cast<char16_t>(source))
-                          : IsUnicode(charset_.output)  ? source
-                                                        : charset_.replacement;
-    return {before.substr(0, before.size() - text.size()), source, code};
+    const std::u16string_view units = before.substr(0, before.size() - text.size());
+    if (source > kLastSixteenBitCode) {
+      return IsUnicode(charset_.output) ? Character{units, source, source} : Lacking(units, source);
+    }
+    const std::optional<char16_t> code = Map(static_cast<char16_t>(source));
+    return code ? Character{units, source, *code} : Lacking(units, source);
+  }
+
+  /// What stands for a character that the output's charset lacks follows from where it goes and
+  /// what the flavour allows, never from the replacement's code. A link's address takes it as a
+  /// browser takes it from a UTF-8 page, so that both lead to the same place. Where nothing else
+  /// can stand for it, the replacement is written as that character itself would be.
+  Character Lacking(std::u16string_view units, char32_t source) {
+    Character character{units, source, charset_.replacement};
+    const char32_t unicode = UnicodeOf(source);
+    // Nothing can stand for a character that Unicode lacks too.
+    if (IsUnprintable(unicode)) return character;
+    character.unicode = unicode;
+    if (inUrl_) {
+      character.standIn = StandIn::kPercentEncoded;
+    } else if (unicode == kNoBreakCode) {
+      character.standIn = StandIn::kNoBreakSpace;
+    } else if (instance_.Has(Feature::kNumericReferences)) {
+      character.standIn = StandIn::kReference;
+    } else if (IsSingleByte(charset_.output) && units.size() == 1) {
+      const char16_t fallback =
+          FallbackCharacter(units.front(), charset_.input, charset_.output, charset_.replacement);
+      if (fallback != charset_.replacement) {
+        character.code = fallback;
+        character.standIn = StandIn::kFallback;
+      }
+    }
+    return character;
   }
 
   /// Takes one character off `text` and puts what it becomes into the buffer.
   void Compose(std::u16string_view& text) {
     const Character character = Take(text);
     if (context_.commentMode) {
-      const bool isDash = character.code == u'-';
+      const bool isDash = character.IsPlain(u'-');
       if (std::exchange(context_.afterDash, isDash) && isDash) return;
     }
     ++characters_;
     const bool beginsName = std::exchange(first_, false);
-    if (makesName_ && !(beginsName ? kXmlNameStart : kXmlNameRest).Has(UnicodeOf(character)))
+    if (makesName_ && !(beginsName ? kXmlNameStart : kXmlNameRest).Has(UnicodeOf(character.source)))
       return;
 
-    const bool isSpace = character.code == u' ' && !inTag_;
+    const bool isSpace = character.IsPlain(u' ') && !inTag_;
     const bool afterSpace = std::exchange(context_.atWhiteSpace, isSpace);
     if (isSpace && afterSpace && instance_.options.compactText) return;
     if (!isSpace && afterSpace && wraps_ && context_.column > kWrapColumn) Wrap();
@@ -196,46 +237,38 @@ class TextComposer {
     const size_t start = size_;
     if (isSpace) {
       // A browser would show a run of spaces as one.
-      PutGap(!text.empty() && Map(text.front()) == u' ' ? NoBreakSpaceEntity(instance_) : " ");
+      std::u16string_view rest = text;
+      PutGap(!rest.empty() && Take(rest).IsPlain(u' ') ? NoBreakSpaceEntity(instance_) : " ");
     } else {
       PutCharacter(character);
     }
     context_.column += size_ - start;
   }
 
-  char32_t UnicodeOf(const Character& character) {
-    if (IsUnicode(charset_.input)) return character.source;
-    auto unit = static_cast<char16_t>(character.source);
-    instance_.Keep(HtmlExportMapDBText({&unit, 1}, charset_.input, Charset::kUnicode, instance_));
+  /// `kLacking` for a character that Unicode lacks.
+  char32_t UnicodeOf(char32_t source) {
+    if (IsUnicode(charset_.input)) return source;
+    auto unit = static_cast<char16_t>(source);
+    instance_.Keep(MapExactly({&unit, 1}, charset_.input, Charset::kUnicode, instance_));
     return unit;
   }
 
   void PutCharacter(const Character& character) {
+    switch (character.standIn) {
+      case StandIn::kNone: break;
+      case StandIn::kPercentEncoded: return PutPercentEncoded(character.unicode);
+      case StandIn::kNoBreakSpace: return PutGap(NoBreakSpaceEntity(instance_));
+      case StandIn::kReference: return PutAscii({"&#", ShortText::Number(character.unicode), ";"});
+      case StandIn::kFallback:
+        // What the comment's own rule has not seen must not end the comment.
+        return PutEscaped(context_.commentMode && character.code == u'-' ? u'_' : character.code);
+    }
     if (character.code == u'\t') return PutGap("\t");
     if (character.code == kNoBreakCode && instance_.writer.hasNoBreakSpaceAt160) {
       return PutGap(NoBreakSpaceEntity(instance_));
     }
     if (IsUnprintable(character.code)) return PutEscaped(charset_.replacement);
-    if (character.code == charset_.replacement) return PutMissing(character);
     PutEscaped(character.code);
-  }
-
-  /// Writes what stands for a character that the output's charset lacks.
-  void PutMissing(const Character& character) {
-    const char32_t unicode = UnicodeOf(character);
-    if (unicode == kNoBreakCode) return PutGap(NoBreakSpaceEntity(instance_));
-    if (unicode == charset_.replacementCharacter || IsUnprintable(unicode))
-      return PutEscaped(charset_.replacement);
-    if (instance_.Has(Feature::kNumericReferences)) {
-      PutAscii({"&#", ShortText::Number(unicode), ";"});
-    } else if (IsSingleByte(charset_.output) && character.units.size() == 1) {
-      const char16_t fallback = FallbackCharacter(character.units.front(), charset_.input,
-                                                  charset_.output, charset_.replacement);
-      // What the comment's own rule has not seen must not end the comment.
-      PutEscaped(context_.commentMode && fallback == u'-' ? u'_' : fallback);
-    } else {
-      PutEscaped(charset_.replacement);
-    }
   }
 
   void PutGap(std::string_view gap) {
@@ -271,9 +304,14 @@ class TextComposer {
 
   void EUUTF8Encode(char32_t code) {
     if (code < kAsciiEnd) return PutByte(code);
-    int followers = code < 0x800 ? 1 : code <= kLastSixteenBitCode ? 2 : 3;
-    PutByte(0xFF80U >> followers | code >> 6 * followers);
-    while (followers-- > 0) PutByte(0x80 | (code >> 6 * followers & 0x3F));
+    for (const uint8_t byte : Utf8Bytes(code)) PutByte(byte);
+  }
+
+  void PutPercentEncoded(char32_t code) {
+    for (const uint8_t byte : Utf8Bytes(code)) {
+      const std::array escape = PercentEscape(byte);
+      PutAscii({{escape.data(), escape.size()}});
+    }
   }
 
   void PutUnit(char32_t unit) {
@@ -330,7 +368,7 @@ class TextComposer {
   HTMLINSTANCE& instance_;
   ContextState& context_;
   const CharsetState& charset_;
-  const bool inTag_, counted_, wraps_, makesName_, partsUnderline_;
+  const bool inTag_, inUrl_, counted_, wraps_, makesName_, partsUnderline_;
   uint64_t room_;
 
   bool first_ = true;

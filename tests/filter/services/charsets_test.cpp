@@ -1,7 +1,11 @@
 #include "filter/services/charsets.h"
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <map>
 #include <span>
@@ -15,6 +19,8 @@ namespace pagewright::test {
 namespace {
 
 using namespace std::string_view_literals;
+using testing::HasSubstr;
+using testing::StartsWith;
 using enum Charset;
 
 TEST(OutputCharset, IsTheAskedOneUnlessThatCannotHoldTheDocument) {
@@ -105,6 +111,9 @@ TEST(ReplacementCharacter, StandsOnlyForWhatTheCharsetLacks) {
       // 0xE9 is щ in iso-8859-5, and é is U+00E9.
       {kIso8859_5, 0xE9, 23, u"é щ", "&#233; \xE9"},
       {kIso8859_5, 0xE9, 20, u"é щ", "\xE9 \xE9"},
+      // A blank replacement blanks nothing that a reference can stand for.
+      {kIso8859_5, ' ', 23, u"é€щ", "&#233;&#8364;\xE9"},
+      {kIso8859_5, 0xA0, 35, u"é€щ", "&#233;&#8364;\xE9"},
       // 0x93 is “ in windows-1252, which keeps it rather than a plain quote.
       {kWindows1252, 0x93, 20, u"“ ‖", "\x93 \x93"},
   };
@@ -232,6 +241,46 @@ TEST(UrlEncoding, EscapesWhatWouldEndAPathAndKeepsItsSeparators) {
   EXPECT_EQ(EUEncodeURLW(u"é/一", memory), u"%C3%A9/%E4%B8%80");
 }
 
+TEST(UrlEncoding, WritesWhatTheCharsetLacksAsUtf8WhereverALinkGoes) {
+  DocumentBuilder document;
+  document.BeginLink({.url = u"é/щ%41?😀"}).Text(u"a").EndLink();
+  document.Embed({.picture = {.link = u"щ.png"}});
+  const host::Chunks chunks = document.Finish();
+  const auto answer = [](Callback code, void* record) {
+    if (code == Callback::kProcessLink) {
+      static_cast<EULINKINFO*>(record)->action = LinkAction::kRefer;
+    } else if (code == Callback::kAlternativeLink) {
+      std::strcpy(static_cast<ALTLINKINFO*>(record)->answer->narrow, "\xE9");
+    } else {
+      return Status::kNotHandled;
+    }
+    return Status::kOk;
+  };
+  const struct {
+    Charset charset;
+    uint32_t flavour;
+    std::string link, picture, alternative;
+  } kCases[] = {
+      {kIso8859_5, 23, "%C3%A9/\xE9%41?%F0%9F%98%80", "\xE9.png", "%C3%A9"},
+      {kWindows1252, 20, "\xE9/%D1%89%41?%F0%9F%98%80", "%D1%89.png", "\xE9"},
+      {kShiftJis, 23, "%C3%A9/\x84\x8B%41?%F0%9F%98%80", "\x84\x8B.png", "%C3%A9"},
+      {kIso2022Jp, 23, "%C3%A9/\x1B$B'k\x1B(B%41?%F0%9F%98%80", "\x1B$B'k\x1B(B.png", "%C3%A9"},
+      {kUtf8, 23, "é/щ%41?😀", "щ.png", "é"},
+  };
+  for (const auto& [charset, flavour, link, picture, alternative] : kCases) {
+    const Output output = Convert(
+        chunks,
+        {.templateText = "{## anchor aref=next format=%url alttext=-}|"
+                         "{## insert element=sections.1.body}{## insert element=pragma.cssfile}",
+         .options = {{Option::kOutputCharset, Value(charset)}, {Option::kFlavour, flavour}},
+         .callback = answer});
+    ASSERT_EQ(output.status, Status::kOk);
+    EXPECT_THAT(output.root(), StartsWith(alternative + "|")) << Value(charset);
+    EXPECT_THAT(output.root(), HasSubstr("href=\"" + link + "\"")) << Value(charset);
+    EXPECT_THAT(output.root(), HasSubstr("src=\"" + picture + "\"")) << Value(charset);
+  }
+}
+
 TEST(Comparison, IgnoresCaseButNotLength) {
   EXPECT_EQ(EUw2scmpi(u"Insert", "iNSERT"), 0);
   EXPECT_LT(EUw2scmpi(u"if", "iffy"), 0);
@@ -344,21 +393,39 @@ constexpr PageCharset kPageCharsets[] = {
     {kIso2022Jp, kIso2022JpCodes},
 };
 
-/// A page that has each character in a paragraph of its own, and tells the page that holds it in a
-/// frame what it shows.
+/// Addresses with characters that some charsets lack, in every part of a URL, and one that is
+/// percent-encoded already.
+constexpr std::u16string_view kAddresses[] = {
+    u"http://example.com/отчёт/2024.htm?q=щи#глава",
+    u"http://example.com/café/€ “x”.htm?q=é€&r=😀#é😀",
+    u"http://example.com/一/あ한.htm?q=中#文",
+    u"http://example.com/%D0%BE/a%20b.htm?q=%E2%82%AC#%C3%A9",
+    u"relative/ñ ü.htm?ä#ö",
+};
+
+/// Where a picture lies, as the application names it.
+constexpr std::u16string_view kPictureAddress = u"картинка é.png?ß";
+
+/// A page that has each character in a paragraph of its own, and after them a paragraph of links
+/// and a picture. It tells the page that holds it in a frame what each paragraph shows and where
+/// each link leads.
 constexpr char kReadBackTemplate[] = R"html(<html><head>
 <meta charset="{## insert element=pragma.charset}">
 <link rel="stylesheet" href="{## insert element=pragma.cssfile}">
 <script>onload = function () {
-  var shown = [];
-  for (var paragraph of document.querySelectorAll("p")) shown.push(paragraph.textContent);
+  var shown = [], links = [];
+  for (var paragraph of document.querySelectorAll("p")) {
+    if (!paragraph.querySelector("a, img")) shown.push(paragraph.textContent);
+  }
+  for (var link of document.querySelectorAll("a[href]")) links.push(link.href);
+  for (var image of document.images) links.push(image.src);
   parent.postMessage({page: location.pathname.split("/").pop(), charset: document.characterSet,
-                      shown: shown}, "*");
+                      shown: shown, links: links}, "*");
 };</script></head><body>{## insert element=sections.1.body}</body></html>)html";
 
 /// Loads the pages in frames and writes, for each, a line of what each paragraph shows (its code
-/// points, or "-") and a line that tells for each sample character whether the page's charset, as
-/// browsers read it, has it among the page's codes.
+/// points, or "-"), a line that tells for each sample character whether the page's charset, as
+/// browsers read it, has it among the page's codes, and a line of where its links lead.
 constexpr char kFramesScript[] = R"js(
 var left = Object.keys(pages).length, lines = [];
 function Has(label, codes) {
@@ -384,6 +451,7 @@ onmessage = function (event) {
   lines.push(page + " " + Array.from(sample).map(function (c) {
     return !has || has.has(c) ? "1" : "0";
   }).join(""));
+  lines.push(page + " " + event.data.links.join(" "));
   if (--left == 0) {
     document.getElementById("out").textContent = lines.join("\n");
     document.title = "done";
@@ -425,7 +493,8 @@ std::string JsString(std::u16string_view text) {
 /// What each page shows, by its name, one text to a paragraph.
 struct ReadBack {
   std::vector<std::u32string> shown;
-  std::string has;  ///< '1' for each sample character that its charset has.
+  std::string has;                 ///< '1' for each sample character that its charset has.
+  std::vector<std::string> links;  ///< Where its links lead, as a browser resolves them.
 };
 
 std::u32string CodePoints(std::string_view hex) {
@@ -456,13 +525,16 @@ std::map<std::string, ReadBack> ReadInBrowser(const std::map<std::string, std::s
   std::map<std::string, ReadBack> read;
   const size_t start = dump.find("<pre id=\"out\">") + 14;
   std::istringstream lines(dump.substr(start, dump.find("</pre>") - start));
-  for (std::string shown, has; std::getline(lines, shown) && std::getline(lines, has);) {
+  for (std::string shown, has, links;
+       std::getline(lines, shown) && std::getline(lines, has) && std::getline(lines, links);) {
     std::istringstream texts(shown);
     std::string name, text;
     texts >> name;
     ReadBack& page = read[name];
     while (texts >> text) page.shown.push_back(CodePoints(text));
     page.has = has.substr(has.find(' ') + 1);
+    std::istringstream urls(links);
+    for (urls >> name; urls >> text;) page.links.push_back(text);
   }
   return read;
 }
@@ -477,6 +549,7 @@ ReadBack ReadByTheHost(std::string_view page, Charset charset, size_t characters
   ReadBack read{.has = std::string(characters, '0')};
   for (size_t at = markup.find("<p"); at != std::string::npos; at = markup.find("<p", at + 1)) {
     const size_t textStart = markup.find('>', at) + 1;
+    if (markup.compare(textStart, 2, "<a") == 0) continue;
     const std::string shown =
         VisibleText(markup.substr(textStart, markup.find('<', textStart) - textStart));
     const std::u16string wide = UTUTF8ToWide(shown);
@@ -494,24 +567,66 @@ std::string Hex(char32_t character) {
   return hex.str();
 }
 
+/// Whether a browser sends a character of the query of `url` in the codes of a page's charset,
+/// which it does for those that the charset has, and not as UTF-8.
+bool SendsOwnCodes(std::u16string_view url, Charset charset) {
+  const size_t query = url.find(u'?');
+  if (IsUnicode(charset) || query == std::u16string_view::npos) return false;
+  CharMapHandle map;
+  EXPECT_EQ(UTCreateMap({kUnicode, charset, 0}, map), Status::kOk);
+  const std::u16string_view part = url.substr(query, url.find(u'#') - query);
+  return std::ranges::any_of(part, [&](char16_t character) {
+    return character >= 0x80 && UTMapCharRtn(*map, character >> 8)[character & 0xFF] != 0;
+  });
+}
+
+std::string WithoutQuery(const std::string& url) {
+  const size_t query = url.find('?');
+  if (query == std::string::npos) return url;
+  const size_t fragment = url.find('#', query);
+  return url.substr(0, query) + (fragment == std::string::npos ? "" : url.substr(fragment));
+}
+
+/// How a page is written: what its charset lacks is referred to, or else replaced, whatever the
+/// replacement's code.
+struct Writing {
+  uint32_t flavour;
+  std::optional<uint32_t> replacement;
+};
+
 TEST(PageCharsets, ShowEachCharacterAsItselfOrTheReplacementInABrowser) {
-  constexpr uint32_t kWithReferences = 23, kWithout = 20;
+  constexpr uint32_t kWithout = 20;
+  constexpr Writing kWritings[] = {{23}, {kWithout}, {35, ' '}, {23, 0xA0}};
   const std::u16string sample = SampleCharacters();
   DocumentBuilder document;
   for (const char16_t character : sample) document.Paragraph(std::u16string(1, character));
+  document.Paragraph();
+  for (const std::u16string_view address : kAddresses) {
+    document.BeginLink({.url = address}).Text(u"link").EndLink();
+  }
+  document.Embed({.picture = {.link = std::u16string(kPictureAddress)}});
   const host::Chunks chunks = document.Finish();
+  const auto referToPicture = [](Callback code, void* record) {
+    if (code != Callback::kProcessLink) return Status::kNotHandled;
+    static_cast<EULINKINFO*>(record)->action = LinkAction::kRefer;
+    return Status::kOk;
+  };
 
   std::map<std::string, std::string> pages, codes;
   std::map<std::string, ReadBack> read;
   std::map<std::string, std::pair<Charset, uint32_t>> what;
   for (const PageCharset& page : kPageCharsets) {
-    for (const uint32_t flavour : {kWithReferences, kWithout}) {
-      const Output output = Convert(
-          chunks, {kReadBackTemplate,
-                   {{Option::kOutputCharset, Value(page.charset)}, {Option::kFlavour, flavour}}});
+    for (const auto& [flavour, replacement] : kWritings) {
+      Settings settings{
+          .templateText = kReadBackTemplate,
+          .options = {{Option::kOutputCharset, Value(page.charset)}, {Option::kFlavour, flavour}},
+          .callback = referToPicture};
+      if (replacement) settings.options[Option::kReplacementCharacter] = *replacement;
+      const Output output = Convert(chunks, settings);
       ASSERT_EQ(output.status, Status::kOk);
       std::ostringstream name;
-      name << std::hex << Value(page.charset) << "-" << std::dec << flavour << ".htm";
+      name << std::hex << Value(page.charset) << "-" << std::dec << flavour << "-"
+           << replacement.value_or(0) << ".htm";
       what[name.str()] = {page.charset, flavour};
       if (page.browsersKnowIt) {
         pages[name.str()] = output.root();
@@ -524,9 +639,28 @@ TEST(PageCharsets, ShowEachCharacterAsItselfOrTheReplacementInABrowser) {
   read.merge(ReadInBrowser(pages, codes, sample));
   ASSERT_EQ(read.size(), what.size());
 
+  std::ostringstream utf8Name;
+  utf8Name << std::hex << Value(kUtf8) << "-23-0.htm";
+  const std::vector<std::string>& utf8Links = read.at(utf8Name.str()).links;
+  std::vector<std::u16string_view> addresses(std::begin(kAddresses), std::end(kAddresses));
+  addresses.push_back(kPictureAddress);
+  ASSERT_EQ(utf8Links.size(), addresses.size());
   for (const auto& [name, page] : read) {
     const auto [charset, flavour] = what.at(name);
     ASSERT_EQ(page.shown.size(), sample.size()) << name;
+    // A link leads where it leads from the UTF-8 page, but for the characters of its query that a
+    // browser sends in the page's own codes. It never sends a reference, which it would for one
+    // that the page's charset lacks.
+    if (pages.contains(name)) {
+      ASSERT_EQ(page.links.size(), utf8Links.size()) << name;
+      for (size_t i = 0; i < page.links.size(); ++i) {
+        const bool ownCodes = SendsOwnCodes(addresses[i], charset);
+        EXPECT_EQ(ownCodes ? WithoutQuery(page.links[i]) : page.links[i],
+                  ownCodes ? WithoutQuery(utf8Links[i]) : utf8Links[i])
+            << name << ": " << UTWideToUTF8(addresses[i]);
+        EXPECT_EQ(page.links[i].find("%26%23"), std::string::npos) << name << ": " << page.links[i];
+      }
+    }
     std::ostringstream faults;
     int count = 0;
     for (size_t i = 0; i < sample.size(); ++i) {

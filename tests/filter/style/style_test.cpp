@@ -87,6 +87,43 @@ TEST(Characters, LoseWhatTheFontFlagsTakeAway) {
             R"(<p><font color="#FF0000">a</font></p>)");
 }
 
+TEST(Characters, LoseOnlyAFaceThatCannotBeWritten) {
+  const struct {
+    std::u16string_view face;
+    Charset faceCharset, output;
+    uint32_t replacement;
+    std::string css, tags;
+  } kCases[] = {
+      {u"Arial", Charset::kUnicode, Charset::kUtf8, 'A', " style=\" font-family: 'Arial';\"",
+       " face=\"Arial\""},
+      {u"Café", Charset::kUnicode, Charset::kWindows1252, 0xE9,
+       R"( style=" font-family: 'Caf\e9 ', 'Arial';")", " face=\"Caf\xE9\""},
+      // Only a style can name it in iso-8859-5.
+      {u"Café", Charset::kUnicode, Charset::kIso8859_5, '*',
+       R"( style=" font-family: 'Caf\e9 ', 'Arial';")", ""},
+      // Windows-1251 has no character at 0x98.
+      {u"\x98x", Charset::kWindows1251, Charset::kUtf8, '*', "", ""},
+  };
+  for (const auto& test : kCases) {
+    DocumentBuilder document;
+    document.Text(u"a b", document.AddFormat(HTMLCHARFMT{
+                              .stated = CharAttr::kFace,
+                              .face = test.face,
+                              .faceCharset = test.faceCharset,
+                          }));
+    const std::map<Option, uint32_t> options = {
+        {Option::kOutputCharset, static_cast<uint32_t>(test.output)},
+        {Option::kReplacementCharacter, test.replacement}};
+    const auto element = [](std::string_view name, const std::string& attributes) {
+      const std::string open = attributes.empty() ? "" : "<" + std::string(name) + attributes + ">";
+      const std::string close = attributes.empty() ? "" : "</" + std::string(name) + ">";
+      return "<p>" + open + "a b" + close + "</p>";
+    };
+    EXPECT_EQ(BodyMarkup(document, 34, options), element("span", test.css));
+    EXPECT_EQ(BodyMarkup(document, 22, options), element("font", test.tags));
+  }
+}
+
 TEST(Characters, ChangeTheirFontWithTheirScript) {
   static constexpr SCRIPTFONTS kFonts{.asian = {u"Mincho"}, .ascii = {u"Roman"}};
   DocumentBuilder document;

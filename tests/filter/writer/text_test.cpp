@@ -137,7 +137,7 @@ TEST(Text, BecomesAPartOfAUrl) {
   };
   EXPECT_EQ(encoded(Charset::kUtf8), "a%20%C3%A9%E2%82%AC%F0%9F%98%80%3F");
   EXPECT_EQ(encoded(Charset::kShiftJis), encoded(Charset::kUtf8));
-  EXPECT_EQ(encoded(Charset::kWindows1252), "a%20%E9%80*%3F");
+  EXPECT_EQ(encoded(Charset::kWindows1252), "a%20%E9%80%F0%9F%98%80%3F");
 }
 
 TEST(Text, ThatCountsNoCharactersIsTruncatedBetweenTwo) {
@@ -195,6 +195,12 @@ TEST(SpecialCharacters, BecomeWhatTheFlavourHas) {
   DocumentBuilder indented;
   indented.Paragraph().Special(kTab).Special(kTab).Text(u"a");
   EXPECT_THAT(BodyMarkup(indented, 23), HasSubstr("text-indent: 72pt;\">a"));
+
+  // Shift_JIS lacks the no-break space, and a blank replacement does not stand for it.
+  DocumentBuilder tabbed;
+  tabbed.Text(u"a").Special(kTab).Text(u"b");
+  EXPECT_EQ(BodyMarkup(tabbed, 22, {In(Charset::kShiftJis), {Option::kReplacementCharacter, ' '}}),
+            "<p>a&nbsp;b</p>");
 }
 
 }  // namespace
