@@ -17,8 +17,8 @@
 namespace pagewright::cli {
 namespace {
 
-/// The signals that end the command as a failed conversion: what it made goes, what was there
-/// stays.
+/// The signals that end the command as a failed conversion while its root is not yet in place: what
+/// it made goes, what was there stays.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t gStoppedBy = 0;
@@ -45,12 +45,18 @@ void CatchStopSignals() {
   }
 }
 
-/// Once the conversion is over, whatever it did, the process ends by the signal that stopped it.
+/// Once a failed conversion is over, the process ends by the signal that stopped it.
 void EndIfStopped() {
   if (const int signal = gStoppedBy; signal != 0) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
+}
+
+/// Once the root is in place the conversion has succeeded, and a signal has nothing left to stop:
+/// it may no longer cut short the line that says so.
+void IgnoreStopSignals() {
+  for (const int signal : kStopSignals) std::signal(signal, SIG_IGN);
 }
 
 class Conversion {
@@ -64,9 +70,16 @@ class Conversion {
     } catch (const std::bad_alloc&) {
       status = Status::kOutOfMemory;
     }
-    if (Failed(status)) RemoveFolders();
+    // The export's status tells whether its root is in place, however late a signal came.
+    if (!Failed(status)) {
+      IgnoreStopSignals();
+      return ReportSuccess();
+    }
+    RemoveFolders();
     EndIfStopped();
-    return Failed(status) ? ReportFailure(status) : ReportSuccess();
+    const ExitStatus exitStatus = ReportFailure(status);
+    EndIfStopped();
+    return exitStatus;
   }
 
  private:
@@ -222,7 +235,5 @@ int main(int count, char** words) {
   pagewright::cli::CatchStopSignals();
   pagewright::cli::Arguments arguments;
   if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
-  const pagewright::cli::ExitStatus exitStatus = pagewright::cli::Conversion(arguments).Run();
-  pagewright::cli::EndIfStopped();
-  return exitStatus;
+  return pagewright::cli::Conversion(arguments).Run();
 }

@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
@@ -246,70 +249,138 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
   }
 }
 
-/// The command, run beside the test and held still once the file that stands in for `root` has
-/// appeared beside it, so that the test can do meanwhile what another process might.
+/// Where a run beside the test is held.
+enum class Moment {
+  kRootBegun,    ///< The file that stands in for the root has appeared beside it.
+  kRootInPlace,  ///< The root has been moved to its name.
+  kReporting,    ///< It is saying that it has succeeded.
+};
+
+/// The command, run beside the test and held still at a moment, so that the test can do meanwhile
+/// what another process might. Once its root is in place its standard output is a full pipe, so
+/// that it cannot end before the test lets it.
 class HeldRun {
  public:
   HeldRun(const fs::path& folder, const std::string& arguments, const fs::path& root,
-          const std::string& as = "")
-      : root_(root) {
+          const std::string& as = "", Moment moment = Moment::kRootBegun)
+      : root_(root), moment_(moment) {
     const int watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, root.parent_path().c_str(), IN_CREATE);
-    const std::string line = "cd '" + folder.string() + "' && exec " + as +
-                             " '" PAGEWRIGHT_COMMAND "' " + arguments + " >'" +
-                             (output_.path() / "stdout").string() + "' 2>'" +
-                             (output_.path() / "stderr").string() + "'";
+    inotify_add_watch(watch, root.parent_path().c_str(),
+                      moment == Moment::kRootBegun ? IN_CREATE : IN_MOVED_TO);
+    std::string line = "cd '" + folder.string() + "' && exec " + as + " '" PAGEWRIGHT_COMMAND "' " +
+                       arguments + " 2>'" + (output_.path() / "stderr").string() + "'";
+    if (moment == Moment::kRootBegun) {
+      line += " >'" + (output_.path() / "stdout").string() + "'";
+    } else {
+      FillReportPipe();
+    }
     process_ = fork();
     if (process_ == 0) {
+      if (report_[1] >= 0) dup2(report_[1], STDOUT_FILENO);
       execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
       _exit(127);
     }
-    held_ = AwaitTemporary(watch) && kill(process_, SIGSTOP) == 0 &&
-            waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_) &&
-            BeingWritten(root_) != root_;
+    if (report_[1] >= 0) close(std::exchange(report_[1], -1));
+    held_ = AwaitEvent(watch) && Hold();
     close(watch);
   }
   ~HeldRun() {
     if (process_ > 0) Finish(SIGKILL);
+    if (report_[0] >= 0) close(report_[0]);
   }
 
-  /// Whether it was stopped with its root still under the temporary name.
+  /// Whether it was held at its moment.
   bool held() const { return held_; }
 
   /// Lets it go on, after `signal` when that is not 0, and gives its exit status as a shell does.
   int Finish(int signal = 0) {
     if (signal != 0) kill(process_, signal);
     kill(process_, SIGCONT);
+    if (report_[0] >= 0) DrainReportPipe();
     waitpid(std::exchange(process_, 0), &status_, 0);
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  }
+  std::string Stdout() const {
+    return moment_ == Moment::kRootBegun ? ReadFile(output_.path() / "stdout") : reportText_;
   }
   std::string Stderr() const { return ReadFile(output_.path() / "stderr"); }
 
  private:
-  bool AwaitTemporary(int watch) const {
+  /// Fills a pipe up to the brim, so that the first write of the command waits.
+  void FillReportPipe() {
+    if (pipe2(report_, O_CLOEXEC) != 0) return;
+    fcntl(report_[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, '-');
+    ssize_t written = 0;
+    while ((written = write(report_[1], block.data(), block.size())) > 0) {
+      filler_ += static_cast<size_t>(written);
+    }
+    fcntl(report_[1], F_SETFL, 0);
+  }
+
+  /// Reads the pipe until the command closes it, and keeps what it wrote.
+  void DrainReportPipe() {
+    std::string bytes;
+    std::array<char, 4096> block;
+    for (ssize_t size; (size = read(report_[0], block.data(), block.size())) > 0;) {
+      bytes.append(block.data(), static_cast<size_t>(size));
+    }
+    reportText_ = bytes.substr(std::min(filler_, bytes.size()));
+  }
+
+  bool AwaitEvent(int watch) const {
     const std::string hidden = "." + root_.filename().string() + ".";
+    const auto awaited = [&](std::string_view name) {
+      return moment_ == Moment::kRootBegun ? name.starts_with(hidden) : name == root_.filename();
+    };
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     alignas(inotify_event) std::array<char, 4096> events;
-    siginfo_t ended = {};
-    while (std::chrono::steady_clock::now() < end &&
-           waitid(P_PID, process_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
+    while (std::chrono::steady_clock::now() < end && Running()) {
       pollfd ready{.fd = watch, .events = POLLIN};
       if (poll(&ready, 1, 100) <= 0) continue;
       const ssize_t size = read(watch, events.data(), events.size());
       for (ssize_t at = 0; at < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(&events[at]);
-        if (event->len > 0 && std::string_view(event->name).starts_with(hidden)) return true;
+        if (event->len > 0 && awaited(event->name)) return true;
         at += sizeof(inotify_event) + event->len;
       }
     }
     return false;
   }
 
+  bool Running() const {
+    siginfo_t ended = {};
+    return waitid(P_PID, process_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+  }
+
+  bool Hold() {
+    if (moment_ == Moment::kReporting) return AwaitWriteToStdout();
+    const bool stopped = kill(process_, SIGSTOP) == 0 &&
+                         waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_);
+    return stopped && (moment_ != Moment::kRootBegun || BeingWritten(root_) != root_);
+  }
+
+  /// Waits until the command waits in a write to its standard output.
+  bool AwaitWriteToStdout() const {
+    const std::string writing = std::to_string(SYS_write) + " 0x1 ";
+    const std::string call = "/proc/" + std::to_string(process_) + "/syscall";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end && Running()) {
+      if (ReadFile(call).starts_with(writing)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   const TemporaryFolder output_;
   const fs::path root_;
+  const Moment moment_;
   pid_t process_ = 0;
   int status_ = 0;
   bool held_ = false;
+  int report_[2] = {-1, -1};
+  size_t filler_ = 0;
+  std::string reportText_;
 };
 
 /// `files` with each long content given by its size and a hash, as a failure shows it.
@@ -418,6 +489,61 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
     EXPECT_EQ(run.Finish(signal), signal == 0 ? 1 : 128 + signal);
     EXPECT_EQ(run.Stderr(), signal == 0 ? MessageOf(named, Status::kNameTaken) : "");
     EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+  }
+}
+
+TEST_F(Command, FailsWhenStoppedOnlyUntilItsRootIsInPlace) {
+  folder_.Write("long.fodt", LongText(100000));
+  folder_.Write("book.zip", ZipOf({{"book.fodt", LongText(100000)}}));
+  folder_.Write("x.htm", "old");
+  fs::create_directory(folder_.path() / "out");
+  const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
+                              "/examples/templates/archive.htm";
+  const struct {
+    const char* name;
+    std::string arguments;
+    std::string root;
+    std::string written;  ///< The root whose moment the run is held at.
+    Moment moment;
+    int signal;
+  } kCases[] = {
+      {"a hangup before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootBegun, SIGHUP},
+      {"a termination before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootBegun, SIGTERM},
+      {"an interrupt once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGINT},
+      {"a hangup once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGHUP},
+      {"a termination once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGTERM},
+      {"an interrupt once the root of an archive member is in place", archive, "out/list.htm",
+       "out/list0002.htm", Moment::kRootInPlace, SIGINT},
+      {"an interrupt while it says what it wrote", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kReporting, SIGINT},
+  };
+  for (const auto& [name, arguments, root, written, moment, signal] : kCases) {
+    SCOPED_TRACE(name);
+    const auto was = Snapshot(folder_.path());
+    HeldRun run(folder_.path(), arguments, folder_.path() / written, "", moment);
+    ASSERT_TRUE(run.held());
+    if (moment == Moment::kRootBegun) {
+      EXPECT_EQ(run.Finish(signal), 128 + signal);
+      EXPECT_EQ(run.Stdout(), "");
+      EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
+      continue;
+    }
+    EXPECT_EQ(run.Finish(signal), 0);
+    EXPECT_THAT(run.Stdout(), MatchesRegex("Wrote " + root + " and [0-9]+ more files?\n"));
+    EXPECT_EQ(run.Stderr(), "");
+    EXPECT_THAT(VisibleText(File(written)), HasSubstr("The 99999th line."));
+    const fs::path folder = fs::path(root).parent_path();
+    std::map<std::string, std::string> pages;
+    for (const std::string& file : Listing(folder)) {
+      EXPECT_NE(file[0], '.') << file;
+      if (fs::is_regular_file(folder_.path() / folder / file)) pages[file] = File(folder / file);
+    }
+    EXPECT_EQ(LinkFault(pages), "");
   }
 }
 
