@@ -1,7 +1,9 @@
 // The pagewright command: one document, one export, and one line about how it went.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "framework/utility.h"
 #include "host/access/open.h"
 #include "host/export/inputs.h"
+#include "host/util/files.h"
 
 namespace pagewright::cli {
 namespace {
@@ -20,6 +23,9 @@ namespace {
 /// The signals that end the command as a failed conversion while its root is not yet in place: what
 /// it made goes, what was there stays.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// The folders that the command makes are as open as the umask lets them be.
+constexpr mode_t kFolderMode = 0777;
 
 volatile std::sig_atomic_t gStoppedBy = 0;
 
@@ -112,19 +118,25 @@ class Conversion {
 
   Status OpenExport(HDOC document, OwnedExport& handle) {
     subject_ = arguments_.root;
-    MakeFolders(std::filesystem::path(subject_).parent_path());
+    RETURN_IF_FAILED(MakeFolders(std::filesystem::path(subject_).parent_path()));
     const FileSpec root{.path = arguments_.root};
     return EXOpenExport(
         {.source = document, .output = &root, .callback = Answer, .callbackData = this}, handle);
   }
 
   /// Makes `folder` and those above it that are missing, and notes which it made. A folder that
-  /// cannot be made shows when the root is created in it.
-  void MakeFolders(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (folder.empty() || std::filesystem::exists(folder, error) || error) return;
-    MakeFolders(folder.parent_path());
-    if (std::filesystem::create_directory(folder, error)) madeFolders_.push_back(folder);
+  /// cannot be made fails as the root would in it, by what the system says: a folder that may not
+  /// be written is denied. A name that is no folder shows when the root is created in it.
+  Status MakeFolders(const std::filesystem::path& folder) {
+    struct stat there = {};
+    if (folder.empty() || stat(folder.c_str(), &there) == 0 || errno != ENOENT) return Status::kOk;
+    RETURN_IF_FAILED(MakeFolders(folder.parent_path()));
+    if (mkdir(folder.c_str(), kFolderMode) == 0) {
+      madeFolders_.push_back(folder);
+      return Status::kOk;
+    }
+    // Another run may have made it meanwhile.
+    return errno == EEXIST ? Status::kOk : host::StatusOfErrno(Status::kCreateFailed);
   }
 
   /// After a failure: the folders that were made for the output go again, deepest first, if

@@ -90,6 +90,15 @@ TEST_F(Command, PassesItsFlagsOn) {
   }
   ASSERT_EQ(Run("a.png -o p.htm --images none"), 0);
   EXPECT_THAT(File("p.htm"), testing::Not(HasSubstr("<img")));
+
+  // A flavour that is none of those named is the default.
+  ASSERT_EQ(Run("a.fodt -o 23/f.htm --flavour 23"), 0);
+  for (const char* flavour : {"99", "0", "24"}) {
+    ASSERT_EQ(Run(std::string("a.fodt -o other/f.htm --flavour ") + flavour), 0) << flavour;
+    EXPECT_EQ(File("other/f.htm"), File("23/f.htm")) << flavour;
+    EXPECT_EQ(File("other/f0001.css"), File("23/f0001.css")) << flavour;
+    fs::remove_all(folder_.path() / "other");
+  }
 }
 
 TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
@@ -610,10 +619,14 @@ TEST_F(Command, LeavesNothingOfAnArchiveMemberThatFails) {
             "Wrote out/list.htm and " + std::to_string(files.size() - 1) + " more files\n");
 }
 
-TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
+TEST_F(Command, SaysSoWhenItMayNotWriteTheRootOrMakeItsFolder) {
   folder_.Write("x.htm", "old");
-  fs::permissions(folder_.path() / "x.htm",
-                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  constexpr fs::perms kReadOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder_.path() / "x.htm", kReadOnly);
+  fs::create_directories(folder_.path() / "locked");
+  fs::permissions(folder_.path() / "locked", kReadOnly | fs::perms::owner_exec |
+                                                 fs::perms::group_exec | fs::perms::others_exec);
   // The superuser may write anything, so the command runs as somebody else.
   std::string as = "";
   if (geteuid() == 0) {
@@ -621,12 +634,16 @@ TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
     fs::permissions(folder_.path(), fs::perms::all);
     as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   }
-  EXPECT_EQ(Run("a.fodt -o x.htm", as), 1);
-  EXPECT_EQ(File("stderr"),
-            "pagewright: x.htm: " + std::string(DAGetErrorString(Status::kAccessDenied)) +
-                " (status 402)\n");
+  for (const char* root : {"x.htm", "locked/x.htm", "locked/new/deep/x.htm"}) {
+    EXPECT_EQ(Run(std::string("a.fodt -o ") + root, as), 1);
+    EXPECT_EQ(File("stderr"), "pagewright: " + std::string(root) + ": " +
+                                  std::string(DAGetErrorString(Status::kAccessDenied)) +
+                                  " (status 402)\n");
+  }
   EXPECT_EQ(File("x.htm"), "old");
-  EXPECT_EQ(Listing(""), (std::set<std::string>{"a.fodt", "a.png", "stderr", "stdout", "x.htm"}));
+  EXPECT_EQ(Listing(""),
+            (std::set<std::string>{"a.fodt", "a.png", "locked", "stderr", "stdout", "x.htm"}));
+  EXPECT_EQ(Listing("locked"), std::set<std::string>{});
 }
 
 TEST_F(Command, NamesATemplateThatItMayNotRead) {
@@ -680,12 +697,19 @@ TEST_F(Command, SaysSoWhenAFolderKeepsTheRootForAnother) {
 
 TEST_F(Command, RefusesWrongUsage) {
   for (const char* flags :
-       {"--frobnicate", "--charset klingon", "--images tiff", "--flavour 7", "--split -1",
+       {"--frobnicate", "--charset klingon", "--images tiff", "--flavour x", "--split -1",
         "--split 4294967296", "--option 7", "--option 7=x", "second.odt"}) {
     EXPECT_EQ(Run(std::string("a.fodt -o x.htm ") + flags), 2) << flags;
     EXPECT_THAT(File("stderr"), MatchesRegex("pagewright: [^\n]+\n")) << flags;
   }
   EXPECT_EQ(Run("a.fodt"), 2);
+  for (const auto& [arguments, flag] : {std::pair{"'' -o x.htm", "SOURCE"},
+                                        {"a.fodt -o ''", "--output"},
+                                        {"a.fodt -o x.htm --template ''", "--template"}}) {
+    EXPECT_EQ(Run(arguments), 2) << arguments;
+    EXPECT_EQ(File("stderr"),
+              "pagewright: " + std::string(flag) + ": the name is empty (see --help)\n");
+  }
   EXPECT_FALSE(Exists("x.htm"));
 
   EXPECT_EQ(Run("--help"), 0);
