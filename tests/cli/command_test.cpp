@@ -505,7 +505,9 @@ TEST_F(Command, FailsWhenStoppedOnlyUntilItsRootIsInPlace) {
   folder_.Write("long.fodt", LongText(100000));
   folder_.Write("book.zip", ZipOf({{"book.fodt", LongText(100000)}}));
   folder_.Write("x.htm", "old");
+  folder_.Write("outside/kept.htm", "old");
   fs::create_directory(folder_.path() / "out");
+  fs::create_symlink("../outside/kept.htm", folder_.path() / "out/link.htm");
   const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
                               "/examples/templates/archive.htm";
   const struct {
@@ -528,6 +530,8 @@ TEST_F(Command, FailsWhenStoppedOnlyUntilItsRootIsInPlace) {
        Moment::kRootInPlace, SIGTERM},
       {"an interrupt once the root of an archive member is in place", archive, "out/list.htm",
        "out/list0002.htm", Moment::kRootInPlace, SIGINT},
+      {"an interrupt once what the root links to is replaced", "long.fodt -o out/link.htm",
+       "out/link.htm", "outside/kept.htm", Moment::kRootInPlace, SIGINT},
       {"an interrupt while it says what it wrote", "long.fodt -o x.htm", "x.htm", "x.htm",
        Moment::kReporting, SIGINT},
   };
