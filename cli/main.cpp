@@ -76,10 +76,10 @@ class Conversion {
     } catch (const std::bad_alloc&) {
       status = Status::kOutOfMemory;
     }
-    // The export's status tells whether its root is in place, however late a signal came.
-    if (!Failed(status)) {
+    // Once the root is in place the outcome stands, however late a signal comes.
+    if (RootIsInPlace(status)) {
       IgnoreStopSignals();
-      return ReportSuccess();
+      return Failed(status) ? ReportFailure(status) : ReportSuccess();
     }
     RemoveFolders();
     EndIfStopped();
@@ -161,6 +161,13 @@ class Conversion {
                              file.kind == CreationKind::kOwnFile &&
                              file.fileType == FileType::kHtml;
     report_ = mayBeReport ? file.spec.path : "";
+  }
+
+  /// A failed export puts its root in place only as a page on a broken template, beside the report
+  /// that it names; else its files are gone by now.
+  bool RootIsInPlace(Status status) const {
+    std::error_code error;
+    return !Failed(status) || (!report_.empty() && std::filesystem::exists(report_, error));
   }
 
   /// Of the files made, those that the export kept: one that failed removes what it made, and so

@@ -262,12 +262,12 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
 enum class Moment {
   kRootBegun,    ///< The file that stands in for the root has appeared beside it.
   kRootInPlace,  ///< The root has been moved to its name.
-  kReporting,    ///< It is saying that it has succeeded.
+  kReporting,    ///< It is saying how it went.
 };
 
 /// The command, run beside the test and held still at a moment, so that the test can do meanwhile
-/// what another process might. Once its root is in place its standard output is a full pipe, so
-/// that it cannot end before the test lets it.
+/// what another process might. Held once its root is in place, it prints into a full pipe, so that
+/// it cannot end before the test lets it.
 class HeldRun {
  public:
   HeldRun(const fs::path& folder, const std::string& arguments, const fs::path& root,
@@ -276,16 +276,20 @@ class HeldRun {
     const int watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(watch, root.parent_path().c_str(),
                       moment == Moment::kRootBegun ? IN_CREATE : IN_MOVED_TO);
-    std::string line = "cd '" + folder.string() + "' && exec " + as + " '" PAGEWRIGHT_COMMAND "' " +
-                       arguments + " 2>'" + (output_.path() / "stderr").string() + "'";
+    std::string line =
+        "cd '" + folder.string() + "' && exec " + as + " '" PAGEWRIGHT_COMMAND "' " + arguments;
     if (moment == Moment::kRootBegun) {
-      line += " >'" + (output_.path() / "stdout").string() + "'";
+      line += " >'" + (output_.path() / "stdout").string() + "' 2>'" +
+              (output_.path() / "stderr").string() + "'";
     } else {
       FillReportPipe();
     }
     process_ = fork();
     if (process_ == 0) {
-      if (report_[1] >= 0) dup2(report_[1], STDOUT_FILENO);
+      if (report_[1] >= 0) {
+        dup2(report_[1], STDOUT_FILENO);
+        dup2(report_[1], STDERR_FILENO);
+      }
       execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
       _exit(127);
     }
@@ -309,9 +313,11 @@ class HeldRun {
     waitpid(std::exchange(process_, 0), &status_, 0);
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
   }
+  /// Standard output; once the root is in place, standard error as well.
   std::string Stdout() const {
     return moment_ == Moment::kRootBegun ? ReadFile(output_.path() / "stdout") : reportText_;
   }
+  /// Only while the root is not in place.
   std::string Stderr() const { return ReadFile(output_.path() / "stderr"); }
 
  private:
@@ -363,19 +369,20 @@ class HeldRun {
   }
 
   bool Hold() {
-    if (moment_ == Moment::kReporting) return AwaitWriteToStdout();
+    if (moment_ == Moment::kReporting) return AwaitPrinting();
     const bool stopped = kill(process_, SIGSTOP) == 0 &&
                          waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_);
     return stopped && (moment_ != Moment::kRootBegun || BeingWritten(root_) != root_);
   }
 
-  /// Waits until the command waits in a write to its standard output.
-  bool AwaitWriteToStdout() const {
-    const std::string writing = std::to_string(SYS_write) + " 0x1 ";
+  /// Waits until the command waits in a write to its standard output or error.
+  bool AwaitPrinting() const {
+    const std::string writing = std::to_string(SYS_write) + " 0x";
     const std::string call = "/proc/" + std::to_string(process_) + "/syscall";
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < end && Running()) {
-      if (ReadFile(call).starts_with(writing)) return true;
+      const std::string now = ReadFile(call);
+      if (now.starts_with(writing + "1 ") || now.starts_with(writing + "2 ")) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -501,15 +508,17 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
   }
 }
 
-TEST_F(Command, FailsWhenStoppedOnlyUntilItsRootIsInPlace) {
+TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
   folder_.Write("long.fodt", LongText(100000));
   folder_.Write("book.zip", ZipOf({{"book.fodt", LongText(100000)}}));
+  folder_.Write("broken.htm", "{## repeat element=sections}");
   folder_.Write("x.htm", "old");
   folder_.Write("outside/kept.htm", "old");
   fs::create_directory(folder_.path() / "out");
   fs::create_symlink("../outside/kept.htm", folder_.path() / "out/link.htm");
   const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
                               "/examples/templates/archive.htm";
+  const std::string wrote = "Wrote x.htm and 1 more file\n";
   const struct {
     const char* name;
     std::string arguments;
@@ -517,39 +526,45 @@ TEST_F(Command, FailsWhenStoppedOnlyUntilItsRootIsInPlace) {
     std::string written;  ///< The root whose moment the run is held at.
     Moment moment;
     int signal;
+    int exitStatus;
+    std::string printed;  ///< A pattern.
   } kCases[] = {
       {"a hangup before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
-       Moment::kRootBegun, SIGHUP},
+       Moment::kRootBegun, SIGHUP, 128 + SIGHUP, ""},
       {"a termination before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
-       Moment::kRootBegun, SIGTERM},
+       Moment::kRootBegun, SIGTERM, 128 + SIGTERM, ""},
       {"an interrupt once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
-       Moment::kRootInPlace, SIGINT},
+       Moment::kRootInPlace, SIGINT, 0, wrote},
       {"a hangup once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
-       Moment::kRootInPlace, SIGHUP},
+       Moment::kRootInPlace, SIGHUP, 0, wrote},
       {"a termination once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
-       Moment::kRootInPlace, SIGTERM},
+       Moment::kRootInPlace, SIGTERM, 0, wrote},
       {"an interrupt once the root of an archive member is in place", archive, "out/list.htm",
-       "out/list0002.htm", Moment::kRootInPlace, SIGINT},
+       "out/list0002.htm", Moment::kRootInPlace, SIGINT, 0,
+       "Wrote out/list.htm and [0-9]+ more files\n"},
       {"an interrupt once what the root links to is replaced", "long.fodt -o out/link.htm",
-       "out/link.htm", "outside/kept.htm", Moment::kRootInPlace, SIGINT},
+       "out/link.htm", "outside/kept.htm", Moment::kRootInPlace, SIGINT, 0,
+       "Wrote out/link.htm and 1 more file\n"},
       {"an interrupt while it says what it wrote", "long.fodt -o x.htm", "x.htm", "x.htm",
-       Moment::kReporting, SIGINT},
+       Moment::kReporting, SIGINT, 0, wrote},
+      {"an interrupt once the page on a broken template is in place",
+       "long.fodt -o x.htm --template broken.htm", "x.htm", "x.htm", Moment::kRootInPlace, SIGINT,
+       1, "pagewright: x[0-9]+\\.htm: [^\n]+ \\(status 1566\\)\n"},
   };
-  for (const auto& [name, arguments, root, written, moment, signal] : kCases) {
+  for (const auto& [name, arguments, root, written, moment, signal, exitStatus, printed] : kCases) {
     SCOPED_TRACE(name);
     const auto was = Snapshot(folder_.path());
     HeldRun run(folder_.path(), arguments, folder_.path() / written, "", moment);
     ASSERT_TRUE(run.held());
+    EXPECT_EQ(run.Finish(signal), exitStatus);
+    EXPECT_THAT(run.Stdout(), MatchesRegex(printed));
     if (moment == Moment::kRootBegun) {
-      EXPECT_EQ(run.Finish(signal), 128 + signal);
-      EXPECT_EQ(run.Stdout(), "");
+      EXPECT_EQ(run.Stderr(), "");
       EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
       continue;
     }
-    EXPECT_EQ(run.Finish(signal), 0);
-    EXPECT_THAT(run.Stdout(), MatchesRegex("Wrote " + root + " and [0-9]+ more files?\n"));
-    EXPECT_EQ(run.Stderr(), "");
-    EXPECT_THAT(VisibleText(File(written)), HasSubstr("The 99999th line."));
+    const std::string shown = exitStatus == 0 ? "The 99999th line." : "error";
+    EXPECT_THAT(VisibleText(File(written)), HasSubstr(shown));
     const fs::path folder = fs::path(root).parent_path();
     std::map<std::string, std::string> pages;
     for (const std::string& file : Listing(folder)) {
