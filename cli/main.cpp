@@ -59,8 +59,8 @@ void EndIfStopped() {
   }
 }
 
-/// Once the root is in place the conversion has succeeded, and a signal has nothing left to stop:
-/// it may no longer cut short the line that says so.
+/// Once the root is in place the outcome stands, and a signal has nothing left to stop: it may no
+/// longer cut short the line that tells it.
 void IgnoreStopSignals() {
   for (const int signal : kStopSignals) std::signal(signal, SIG_IGN);
 }
