@@ -60,9 +60,10 @@ void EndIfStopped() {
 }
 
 /// Once the root is in place the outcome stands, and a signal has nothing left to stop: it may no
-/// longer cut short the line that tells it.
-void IgnoreStopSignals() {
+/// longer cut short the line that tells it, nor may a reader of that line that has gone.
+void IgnoreSignalsOnceInPlace() {
   for (const int signal : kStopSignals) std::signal(signal, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 class Conversion {
@@ -78,7 +79,7 @@ class Conversion {
     }
     // Once the root is in place the outcome stands, however late a signal comes.
     if (RootIsInPlace(status)) {
-      IgnoreStopSignals();
+      IgnoreSignalsOnceInPlace();
       return Failed(status) ? ReportFailure(status) : ReportSuccess();
     }
     RemoveFolders();

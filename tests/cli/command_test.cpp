@@ -575,6 +575,24 @@ TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
   }
 }
 
+TEST_F(Command, SucceedsWhenNothingReadsWhatItSays) {
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+  close(report[0]);
+  const pid_t process = fork();
+  if (process == 0) {
+    dup2(report[1], STDOUT_FILENO);
+    if (chdir(folder_.path().c_str()) != 0) _exit(127);
+    execl(PAGEWRIGHT_COMMAND, "pagewright", "a.fodt", "-o", "x.htm", nullptr);
+    _exit(127);
+  }
+  close(report[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(process, &status, 0), process);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_THAT(VisibleText(File("x.htm")), HasSubstr("Größe"));
+}
+
 TEST_F(Command, FailsWhereAnotherRunHasPutAPieceUnderItsRootsName) {
   folder_.Write("book.fodt", LongText(100000));
   folder_.Write("short.fodt", LongText(2000));
