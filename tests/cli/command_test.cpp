@@ -549,7 +549,7 @@ TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
        Moment::kReporting, SIGINT, 0, wrote},
       {"an interrupt once the page on a broken template is in place",
        "long.fodt -o x.htm --template broken.htm", "x.htm", "x.htm", Moment::kRootInPlace, SIGINT,
-       1, "pagewright: x[0-9]+\\.htm: [^\n]+ \\(status 1566\\)\n"},
+       1, "pagewright: x[0-9a-f]+\\.htm: [^\n]+ \\(status 1566\\)\n"},
   };
   for (const auto& [name, arguments, root, written, moment, signal, exitStatus, printed] : kCases) {
     SCOPED_TRACE(name);
