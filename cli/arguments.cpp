@@ -66,16 +66,18 @@ constexpr Choice kImageTypes[] = {
     {"bmp", FileType::kBmp}, {"none", FileType::kNone},
 };
 
-constexpr uint32_t kFirstFlavour = 20;
-constexpr uint32_t kLastFlavour = 35;
 constexpr char kFlavourHelp[] =
     "The markup that the pages may use (option 7):\n"
-    "  20                  basic HTML with tables\n"
-    "  21                  basic HTML without tables\n"
-    "  22, 28              tables, font tags and scripts\n"
-    "  33                  the same, and inline styles\n"
-    "  23, 29, 30, 34, 35  tables, scripts, a style sheet and positioned frames\n"
-    "The default is 23";
+    "  20, 25, 26, 27, 31, 32  basic HTML with tables\n"
+    "  21                      basic HTML without tables\n"
+    "  22, 28                  tables, font tags and scripts\n"
+    "  33                      the same, and inline styles\n"
+    "  23, 29, 30, 34, 35      tables, scripts, a style sheet and positioned frames\n"
+    "Any other number is 23, the default";
+
+/// An empty name is a slip of the command line, which no file can answer for.
+const CLI::Validator kNamesAFile(
+    [](const std::string& name) { return name.empty() ? "the name is empty" : std::string(); }, "");
 
 std::string Listed(std::span<const Choice> choices) {
   constexpr size_t kNamesPerLine = 5;
@@ -141,17 +143,21 @@ void AddOptionFlag(CLI::App& command, Arguments& arguments) {
 void AddFlags(CLI::App& command, Arguments& arguments) {
   command.add_option("SOURCE", arguments.source, "An OpenDocument file, a picture or a ZIP file")
       ->type_name("")
-      ->required();
-  command.add_option("-o,--output", arguments.root, "The first page; all other files go beside it")
+      ->required()
+      ->check(kNamesAFile);
+  command
+      .add_option("-o,--output", arguments.root,
+                  "The first page; all other files go beside it.\nMissing folders are made")
       ->type_name("ROOT.htm")
-      ->required();
+      ->required()
+      ->check(kNamesAFile);
   command
       .add_option_function<std::string>(
           "--template", [&arguments](const std::string& file) { arguments.templateFile = file; },
           "The template; the built-in one when absent")
-      ->type_name("FILE");
-  AddNumberFlag(command, "--flavour", "N", kFlavourHelp, Option::kFlavour, arguments)
-      ->check(CLI::Range(kFirstFlavour, kLastFlavour).description(""));
+      ->type_name("FILE")
+      ->check(kNamesAFile);
+  AddNumberFlag(command, "--flavour", "N", kFlavourHelp, Option::kFlavour, arguments);
   AddChoiceFlag(command, "--charset", "NAME", "The character set of the pages, in any case:\n",
                 kCharsets, arguments.options[Option::kOutputCharset]);
   AddNumberFlag(command, "--split", "CHARACTERS",

@@ -1,7 +1,9 @@
 // The pagewright command: one document, one export, and one line about how it went.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,13 +18,17 @@
 #include "framework/utility.h"
 #include "host/access/open.h"
 #include "host/export/inputs.h"
+#include "host/util/files.h"
 
 namespace pagewright::cli {
 namespace {
 
-/// The signals that end the command as a failed conversion: what it made goes, what was there
-/// stays.
+/// The signals that end the command as a failed conversion while its root is not yet in place: what
+/// it made goes, what was there stays.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// The folders that the command makes are as open as the umask lets them be.
+constexpr mode_t kFolderMode = 0777;
 
 volatile std::sig_atomic_t gStoppedBy = 0;
 
@@ -57,12 +63,19 @@ bool IsLoop(const std::string& path) {
          error == std::errc::too_many_symbolic_link_levels;
 }
 
-/// Once the conversion is over, whatever it did, the process ends by the signal that stopped it.
+/// Once a failed conversion is over, the process ends by the signal that stopped it.
 void EndIfStopped() {
   if (const int signal = gStoppedBy; signal != 0) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
+}
+
+/// Once the root is in place the outcome stands, and a signal has nothing left to stop: it may no
+/// longer cut short the line that tells it, nor may a reader of that line that has gone.
+void IgnoreSignalsOnceInPlace() {
+  for (const int signal : kStopSignals) std::signal(signal, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 class Conversion {
@@ -76,9 +89,16 @@ class Conversion {
     } catch (const std::bad_alloc&) {
       status = Status::kOutOfMemory;
     }
-    if (Failed(status)) RemoveFolders();
+    // Once the root is in place the outcome stands, however late a signal comes.
+    if (RootIsInPlace(status)) {
+      IgnoreSignalsOnceInPlace();
+      return Failed(status) ? ReportFailure(status) : ReportSuccess();
+    }
+    RemoveFolders();
     EndIfStopped();
-    return Failed(status) ? ReportFailure(status) : ReportSuccess();
+    const ExitStatus exitStatus = ReportFailure(status);
+    EndIfStopped();
+    return exitStatus;
   }
 
  private:
@@ -116,19 +136,25 @@ class Conversion {
 
   Status OpenExport(HDOC document, OwnedExport& handle) {
     subject_ = arguments_.root;
-    MakeFolders(std::filesystem::path(subject_).parent_path());
+    RETURN_IF_FAILED(MakeFolders(std::filesystem::path(subject_).parent_path()));
     const FileSpec root{.path = arguments_.root};
     return EXOpenExport(
         {.source = document, .output = &root, .callback = Answer, .callbackData = this}, handle);
   }
 
   /// Makes `folder` and those above it that are missing, and notes which it made. A folder that
-  /// cannot be made shows when the root is created in it.
-  void MakeFolders(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (folder.empty() || std::filesystem::exists(folder, error) || error) return;
-    MakeFolders(folder.parent_path());
-    if (std::filesystem::create_directory(folder, error)) madeFolders_.push_back(folder);
+  /// cannot be made fails as the root would in it, by what the system says: a folder that may not
+  /// be written is denied. A name that is no folder shows when the root is created in it.
+  Status MakeFolders(const std::filesystem::path& folder) {
+    struct stat there = {};
+    if (folder.empty() || stat(folder.c_str(), &there) == 0 || errno != ENOENT) return Status::kOk;
+    RETURN_IF_FAILED(MakeFolders(folder.parent_path()));
+    if (mkdir(folder.c_str(), kFolderMode) == 0) {
+      madeFolders_.push_back(folder);
+      return Status::kOk;
+    }
+    // Another run may have made it meanwhile.
+    return errno == EEXIST ? Status::kOk : host::StatusOfErrno(Status::kCreateFailed);
   }
 
   /// After a failure: the folders that were made for the output go again, deepest first, if
@@ -153,6 +179,13 @@ class Conversion {
                              file.kind == CreationKind::kOwnFile &&
                              file.fileType == FileType::kHtml;
     report_ = mayBeReport ? file.spec.path : "";
+  }
+
+  /// A failed export puts its root in place only as a page on a broken template, beside the report
+  /// that it names; else its files are gone by now.
+  bool RootIsInPlace(Status status) const {
+    std::error_code error;
+    return !Failed(status) || (!report_.empty() && std::filesystem::exists(report_, error));
   }
 
   /// Of the files made, those that the export kept: one that failed removes what it made, and so
@@ -241,7 +274,5 @@ int main(int count, char** words) {
   pagewright::cli::CatchStopSignals();
   pagewright::cli::Arguments arguments;
   if (const auto exitStatus = ReadArguments(count, words, arguments)) return *exitStatus;
-  const pagewright::cli::ExitStatus exitStatus = pagewright::cli::Conversion(arguments).Run();
-  pagewright::cli::EndIfStopped();
-  return exitStatus;
+  return pagewright::cli::Conversion(arguments).Run();
 }

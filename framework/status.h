@@ -36,6 +36,7 @@ enum class Status : uint32_t {
   kEncrypted = 412,
   kTooLarge = 413,
   kNestedTooDeep = 414,
+  kTooManyPixels = 415,  ///< The images that the pictures would become pass the export's bound.
   kNoFilter = 420,
 
   // Templates.

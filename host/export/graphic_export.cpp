@@ -103,7 +103,7 @@ class GraphicExport final : public Export {
   Status Decode(const PictureHeader& header) {
     // A broken installation must not pass for a broken picture, which only gets a placeholder.
     if (Decoder() == nullptr) return failures->Keep(Status::kNoFilter);
-    RETURN_IF_FAILED(Pay(header.size.area() / kDecodedPixelsPerByte));
+    RETURN_IF_FAILED(Pay(header.size.area() / kDecodedPixelsPerByte, Status::kTooLarge));
     bitmap_.reset(Decoder()(header.type, *picture_));
     return bitmap_ ? Status::kOk : Status::kDamaged;
   }
@@ -122,11 +122,11 @@ class GraphicExport final : public Export {
     return Status::kOk;
   }
 
-  /// Running out fails the whole export: no picture from here on could be shown. What would take
-  /// more than is left is refused before the work is begun.
-  Status Pay(uint64_t bytes) const {
+  /// Running out fails the whole export with `past`: no picture from here on could be shown. What
+  /// would take more than is left is refused before the work is begun.
+  Status Pay(uint64_t bytes, Status past) const {
     Allowance& allowance = *document->origin.allowance;
-    if (allowance.left() == 0 || bytes > allowance.left()) return failures->Keep(Status::kTooLarge);
+    if (allowance.left() == 0 || bytes > allowance.left()) return failures->Keep(past);
     allowance.Spend(bytes);
     return Status::kOk;
   }
@@ -198,7 +198,7 @@ class GraphicExport final : public Export {
   /// Shrinks the image until it has at most `limit` bytes, or one pixel. 0 is no limit.
   Status EncodeWithin(uint32_t limit, Rendering& rendering, std::string& bytes) const {
     while (true) {
-      RETURN_IF_FAILED(Pay(rendering.size.area() * kBytesPerShownPixel));
+      RETURN_IF_FAILED(Pay(rendering.size.area() * kBytesPerShownPixel, Status::kTooManyPixels));
       bytes = bitmap_->Encode(rendering);
       if (bytes.empty()) return Status::kOutOfMemory;
       if (limit == 0 || bytes.size() <= limit || rendering.size.area() == 1) return Status::kOk;

@@ -45,6 +45,9 @@ constexpr Message kMessages[] = {
     {Status::kEncrypted, "the file is encrypted; save it without a password"},
     {Status::kTooLarge, "the document is too large to convert"},
     {Status::kNestedTooDeep, "the document or the template is nested too deeply"},
+    {Status::kTooManyPixels,
+     "its pictures, at this resolution and the sizes they are shown at, pass the bound on the "
+     "pixels that a document of its size may make; ask for fewer pixels to the inch (option 34)"},
     {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
 
     {Status::kTemplateNotFound, "the template cannot be opened; check its name"},

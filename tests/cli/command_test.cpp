@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
@@ -87,6 +90,15 @@ TEST_F(Command, PassesItsFlagsOn) {
   }
   ASSERT_EQ(Run("a.png -o p.htm --images none"), 0);
   EXPECT_THAT(File("p.htm"), testing::Not(HasSubstr("<img")));
+
+  // A flavour that is none of those named is the default.
+  ASSERT_EQ(Run("a.fodt -o 23/f.htm --flavour 23"), 0);
+  for (const char* flavour : {"99", "0", "24"}) {
+    ASSERT_EQ(Run(std::string("a.fodt -o other/f.htm --flavour ") + flavour), 0) << flavour;
+    EXPECT_EQ(File("other/f.htm"), File("23/f.htm")) << flavour;
+    EXPECT_EQ(File("other/f0001.css"), File("23/f0001.css")) << flavour;
+    fs::remove_all(folder_.path() / "other");
+  }
 }
 
 TEST_F(Command, FailsWithOneLineAndLeavesItsInputsAlone) {
@@ -246,70 +258,145 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
   }
 }
 
-/// The command, run beside the test and held still once the file that stands in for `root` has
-/// appeared beside it, so that the test can do meanwhile what another process might.
+/// Where a run beside the test is held.
+enum class Moment {
+  kRootBegun,    ///< The file that stands in for the root has appeared beside it.
+  kRootInPlace,  ///< The root has been moved to its name.
+  kReporting,    ///< It is saying how it went.
+};
+
+/// The command, run beside the test and held still at a moment, so that the test can do meanwhile
+/// what another process might. Held once its root is in place, it prints into a full pipe, so that
+/// it cannot end before the test lets it.
 class HeldRun {
  public:
   HeldRun(const fs::path& folder, const std::string& arguments, const fs::path& root,
-          const std::string& as = "")
-      : root_(root) {
+          const std::string& as = "", Moment moment = Moment::kRootBegun)
+      : root_(root), moment_(moment) {
     const int watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, root.parent_path().c_str(), IN_CREATE);
-    const std::string line = "cd '" + folder.string() + "' && exec " + as +
-                             " '" PAGEWRIGHT_COMMAND "' " + arguments + " >'" +
-                             (output_.path() / "stdout").string() + "' 2>'" +
-                             (output_.path() / "stderr").string() + "'";
+    inotify_add_watch(watch, root.parent_path().c_str(),
+                      moment == Moment::kRootBegun ? IN_CREATE : IN_MOVED_TO);
+    std::string line =
+        "cd '" + folder.string() + "' && exec " + as + " '" PAGEWRIGHT_COMMAND "' " + arguments;
+    if (moment == Moment::kRootBegun) {
+      line += " >'" + (output_.path() / "stdout").string() + "' 2>'" +
+              (output_.path() / "stderr").string() + "'";
+    } else {
+      FillReportPipe();
+    }
     process_ = fork();
     if (process_ == 0) {
+      if (report_[1] >= 0) {
+        dup2(report_[1], STDOUT_FILENO);
+        dup2(report_[1], STDERR_FILENO);
+      }
       execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
       _exit(127);
     }
-    held_ = AwaitTemporary(watch) && kill(process_, SIGSTOP) == 0 &&
-            waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_) &&
-            BeingWritten(root_) != root_;
+    if (report_[1] >= 0) close(std::exchange(report_[1], -1));
+    held_ = AwaitEvent(watch) && Hold();
     close(watch);
   }
   ~HeldRun() {
     if (process_ > 0) Finish(SIGKILL);
+    if (report_[0] >= 0) close(report_[0]);
   }
 
-  /// Whether it was stopped with its root still under the temporary name.
+  /// Whether it was held at its moment.
   bool held() const { return held_; }
 
   /// Lets it go on, after `signal` when that is not 0, and gives its exit status as a shell does.
   int Finish(int signal = 0) {
     if (signal != 0) kill(process_, signal);
     kill(process_, SIGCONT);
+    if (report_[0] >= 0) DrainReportPipe();
     waitpid(std::exchange(process_, 0), &status_, 0);
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
   }
+  /// Standard output; once the root is in place, standard error as well.
+  std::string Stdout() const {
+    return moment_ == Moment::kRootBegun ? ReadFile(output_.path() / "stdout") : reportText_;
+  }
+  /// Only while the root is not in place.
   std::string Stderr() const { return ReadFile(output_.path() / "stderr"); }
 
  private:
-  bool AwaitTemporary(int watch) const {
+  /// Fills a pipe up to the brim, so that the first write of the command waits.
+  void FillReportPipe() {
+    if (pipe2(report_, O_CLOEXEC) != 0) return;
+    fcntl(report_[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, '-');
+    ssize_t written = 0;
+    while ((written = write(report_[1], block.data(), block.size())) > 0) {
+      filler_ += static_cast<size_t>(written);
+    }
+    fcntl(report_[1], F_SETFL, 0);
+  }
+
+  /// Reads the pipe until the command closes it, and keeps what it wrote.
+  void DrainReportPipe() {
+    std::string bytes;
+    std::array<char, 4096> block;
+    for (ssize_t size; (size = read(report_[0], block.data(), block.size())) > 0;) {
+      bytes.append(block.data(), static_cast<size_t>(size));
+    }
+    reportText_ = bytes.substr(std::min(filler_, bytes.size()));
+  }
+
+  bool AwaitEvent(int watch) const {
     const std::string hidden = "." + root_.filename().string() + ".";
+    const auto awaited = [&](std::string_view name) {
+      return moment_ == Moment::kRootBegun ? name.starts_with(hidden) : name == root_.filename();
+    };
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     alignas(inotify_event) std::array<char, 4096> events;
-    siginfo_t ended = {};
-    while (std::chrono::steady_clock::now() < end &&
-           waitid(P_PID, process_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
+    while (std::chrono::steady_clock::now() < end && Running()) {
       pollfd ready{.fd = watch, .events = POLLIN};
       if (poll(&ready, 1, 100) <= 0) continue;
       const ssize_t size = read(watch, events.data(), events.size());
       for (ssize_t at = 0; at < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(&events[at]);
-        if (event->len > 0 && std::string_view(event->name).starts_with(hidden)) return true;
+        if (event->len > 0 && awaited(event->name)) return true;
         at += sizeof(inotify_event) + event->len;
       }
     }
     return false;
   }
 
+  bool Running() const {
+    siginfo_t ended = {};
+    return waitid(P_PID, process_, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
+  }
+
+  bool Hold() {
+    if (moment_ == Moment::kReporting) return AwaitPrinting();
+    const bool stopped = kill(process_, SIGSTOP) == 0 &&
+                         waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_);
+    return stopped && (moment_ != Moment::kRootBegun || BeingWritten(root_) != root_);
+  }
+
+  /// Waits until the command waits in a write to its standard output or error.
+  bool AwaitPrinting() const {
+    const std::string writing = std::to_string(SYS_write) + " 0x";
+    const std::string call = "/proc/" + std::to_string(process_) + "/syscall";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end && Running()) {
+      const std::string now = ReadFile(call);
+      if (now.starts_with(writing + "1 ") || now.starts_with(writing + "2 ")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   const TemporaryFolder output_;
   const fs::path root_;
+  const Moment moment_;
   pid_t process_ = 0;
   int status_ = 0;
   bool held_ = false;
+  int report_[2] = {-1, -1};
+  size_t filler_ = 0;
+  std::string reportText_;
 };
 
 /// `files` with each long content given by its size and a hash, as a failure shows it.
@@ -421,6 +508,91 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
   }
 }
 
+TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
+  folder_.Write("long.fodt", LongText(100000));
+  folder_.Write("book.zip", ZipOf({{"book.fodt", LongText(100000)}}));
+  folder_.Write("broken.htm", "{## repeat element=sections}");
+  folder_.Write("x.htm", "old");
+  folder_.Write("outside/kept.htm", "old");
+  fs::create_directory(folder_.path() / "out");
+  fs::create_symlink("../outside/kept.htm", folder_.path() / "out/link.htm");
+  const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
+                              "/examples/templates/archive.htm";
+  const std::string wrote = "Wrote x.htm and 1 more file\n";
+  const struct {
+    const char* name;
+    std::string arguments;
+    std::string root;
+    std::string written;  ///< The root whose moment the run is held at.
+    Moment moment;
+    int signal;
+    int exitStatus;
+    std::string printed;  ///< A pattern.
+  } kCases[] = {
+      {"a hangup before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootBegun, SIGHUP, 128 + SIGHUP, ""},
+      {"a termination before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootBegun, SIGTERM, 128 + SIGTERM, ""},
+      {"an interrupt once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGINT, 0, wrote},
+      {"a hangup once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGHUP, 0, wrote},
+      {"a termination once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGTERM, 0, wrote},
+      {"an interrupt once the root of an archive member is in place", archive, "out/list.htm",
+       "out/list0002.htm", Moment::kRootInPlace, SIGINT, 0,
+       "Wrote out/list.htm and [0-9]+ more files\n"},
+      {"an interrupt once what the root links to is replaced", "long.fodt -o out/link.htm",
+       "out/link.htm", "outside/kept.htm", Moment::kRootInPlace, SIGINT, 0,
+       "Wrote out/link.htm and 1 more file\n"},
+      {"an interrupt while it says what it wrote", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kReporting, SIGINT, 0, wrote},
+      {"an interrupt once the page on a broken template is in place",
+       "long.fodt -o x.htm --template broken.htm", "x.htm", "x.htm", Moment::kRootInPlace, SIGINT,
+       1, "pagewright: x[0-9a-f]+\\.htm: [^\n]+ \\(status 1566\\)\n"},
+  };
+  for (const auto& [name, arguments, root, written, moment, signal, exitStatus, printed] : kCases) {
+    SCOPED_TRACE(name);
+    const auto was = Snapshot(folder_.path());
+    HeldRun run(folder_.path(), arguments, folder_.path() / written, "", moment);
+    ASSERT_TRUE(run.held());
+    EXPECT_EQ(run.Finish(signal), exitStatus);
+    EXPECT_THAT(run.Stdout(), MatchesRegex(printed));
+    if (moment == Moment::kRootBegun) {
+      EXPECT_EQ(run.Stderr(), "");
+      EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
+      continue;
+    }
+    const std::string shown = exitStatus == 0 ? "The 99999th line." : "error";
+    EXPECT_THAT(VisibleText(File(written)), HasSubstr(shown));
+    const fs::path folder = fs::path(root).parent_path();
+    std::map<std::string, std::string> pages;
+    for (const std::string& file : Listing(folder)) {
+      EXPECT_NE(file[0], '.') << file;
+      if (fs::is_regular_file(folder_.path() / folder / file)) pages[file] = File(folder / file);
+    }
+    EXPECT_EQ(LinkFault(pages), "");
+  }
+}
+
+TEST_F(Command, SucceedsWhenNothingReadsWhatItSays) {
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+  close(report[0]);
+  const pid_t process = fork();
+  if (process == 0) {
+    dup2(report[1], STDOUT_FILENO);
+    if (chdir(folder_.path().c_str()) != 0) _exit(127);
+    execl(PAGEWRIGHT_COMMAND, "pagewright", "a.fodt", "-o", "x.htm", nullptr);
+    _exit(127);
+  }
+  close(report[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(process, &status, 0), process);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_THAT(VisibleText(File("x.htm")), HasSubstr("Größe"));
+}
+
 TEST_F(Command, FailsWhereAnotherRunHasPutAPieceUnderItsRootsName) {
   folder_.Write("book.fodt", LongText(100000));
   folder_.Write("short.fodt", LongText(2000));
@@ -484,10 +656,14 @@ TEST_F(Command, LeavesNothingOfAnArchiveMemberThatFails) {
             "Wrote out/list.htm and " + std::to_string(files.size() - 1) + " more files\n");
 }
 
-TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
+TEST_F(Command, SaysSoWhenItMayNotWriteTheRootOrMakeItsFolder) {
   folder_.Write("x.htm", "old");
-  fs::permissions(folder_.path() / "x.htm",
-                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  constexpr fs::perms kReadOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder_.path() / "x.htm", kReadOnly);
+  fs::create_directories(folder_.path() / "locked");
+  fs::permissions(folder_.path() / "locked", kReadOnly | fs::perms::owner_exec |
+                                                 fs::perms::group_exec | fs::perms::others_exec);
   // The superuser may write anything, so the command runs as somebody else.
   std::string as = "";
   if (geteuid() == 0) {
@@ -495,12 +671,16 @@ TEST_F(Command, SaysSoWhenItMayNotWriteTheRoot) {
     fs::permissions(folder_.path(), fs::perms::all);
     as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   }
-  EXPECT_EQ(Run("a.fodt -o x.htm", as), 1);
-  EXPECT_EQ(File("stderr"),
-            "pagewright: x.htm: " + std::string(DAGetErrorString(Status::kAccessDenied)) +
-                " (status 402)\n");
+  for (const char* root : {"x.htm", "locked/x.htm", "locked/new/deep/x.htm"}) {
+    EXPECT_EQ(Run(std::string("a.fodt -o ") + root, as), 1);
+    EXPECT_EQ(File("stderr"), "pagewright: " + std::string(root) + ": " +
+                                  std::string(DAGetErrorString(Status::kAccessDenied)) +
+                                  " (status 402)\n");
+  }
   EXPECT_EQ(File("x.htm"), "old");
-  EXPECT_EQ(Listing(""), (std::set<std::string>{"a.fodt", "a.png", "stderr", "stdout", "x.htm"}));
+  EXPECT_EQ(Listing(""),
+            (std::set<std::string>{"a.fodt", "a.png", "locked", "stderr", "stdout", "x.htm"}));
+  EXPECT_EQ(Listing("locked"), std::set<std::string>{});
 }
 
 TEST_F(Command, NamesATemplateThatItMayNotRead) {
@@ -571,12 +751,19 @@ TEST_F(Command, SaysSoWhenAFolderKeepsTheRootForAnother) {
 
 TEST_F(Command, RefusesWrongUsage) {
   for (const char* flags :
-       {"--frobnicate", "--charset klingon", "--images tiff", "--flavour 7", "--split -1",
+       {"--frobnicate", "--charset klingon", "--images tiff", "--flavour x", "--split -1",
         "--split 4294967296", "--option 7", "--option 7=x", "second.odt"}) {
     EXPECT_EQ(Run(std::string("a.fodt -o x.htm ") + flags), 2) << flags;
     EXPECT_THAT(File("stderr"), MatchesRegex("pagewright: [^\n]+\n")) << flags;
   }
   EXPECT_EQ(Run("a.fodt"), 2);
+  for (const auto& [arguments, flag] : {std::pair{"'' -o x.htm", "SOURCE"},
+                                        {"a.fodt -o ''", "--output"},
+                                        {"a.fodt -o x.htm --template ''", "--template"}}) {
+    EXPECT_EQ(Run(arguments), 2) << arguments;
+    EXPECT_EQ(File("stderr"),
+              "pagewright: " + std::string(flag) + ": the name is empty (see --help)\n");
+  }
   EXPECT_FALSE(Exists("x.htm"));
 
   EXPECT_EQ(Run("--help"), 0);

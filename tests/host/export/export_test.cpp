@@ -109,17 +109,33 @@ TEST(Export, FailsWhenItsFilesTogetherOutgrowTheirRoom) {
 }
 
 TEST(Export, FailsWhenItsPicturesHaveUsedUpTheAllowance) {
-  DocumentBuilder builder;
-  builder.Embed({PictureOf(8, 8)}).Embed({PictureOf(8, 8)});
-  HDOC source = nullptr;
-  const auto spendAll = [&](Callback, void*) {
-    host::Allowance& allowance = *source->document->origin.allowance;
-    allowance.Spend(allowance.left() - std::min<size_t>(allowance.left(), 80));
-    return Status::kNotHandled;
+  // Two pictures of 8 by 8 pixels, each shown an inch wide, with only so much of the allowance left
+  // whenever a file is made for them.
+  const struct {
+    const char* name;
+    size_t left;
+    uint32_t dotsPerInch;
+    Status status;
+  } kCases[] = {
+      {"room for both", 1 << 20, 96, Status::kOk},
+      {"too many pixels at that resolution", 1 << 20, 2400, Status::kTooManyPixels},
+      {"no room to decode the picture", 16, 96, Status::kTooLarge},
   };
-  const Output output =
-      Convert(builder, {.callback = spendAll, .prepare = [&](HDOC opened) { source = opened; }});
-  EXPECT_EQ(output.status, Status::kTooLarge);
+  for (const auto& [name, left, dotsPerInch, status] : kCases) {
+    DocumentBuilder builder;
+    const OBJECTINFO shown{.width = kTwipsPerInch, .height = kTwipsPerInch};
+    builder.Embed({PictureOf(8, 8), shown}).Embed({PictureOf(8, 8), shown});
+    HDOC source = nullptr;
+    const auto spend = [&](Callback, void*) {
+      host::Allowance& allowance = *source->document->origin.allowance;
+      allowance.Spend(allowance.left() - std::min(allowance.left(), left));
+      return Status::kNotHandled;
+    };
+    const Output output = Convert(builder, {.options = {{Option::kGraphicDpi, dotsPerInch}},
+                                            .callback = spend,
+                                            .prepare = [&](HDOC opened) { source = opened; }});
+    EXPECT_EQ(output.status, status) << name;
+  }
 }
 
 /// Red on the left, blue on the right.

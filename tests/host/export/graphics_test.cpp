@@ -154,6 +154,11 @@ TEST(Graphics, ObeysTheByteLimitTheQualityAndInterlacing) {
   EXPECT_EQ(Decoded(bytes(FileType::kPng, Option::kImageBytes, 1), FileType::kPng)->sx, 1);
   EXPECT_LT(bytes(FileType::kJpeg, Option::kJpegQuality, 10).size(),
             bytes(FileType::kJpeg, Option::kJpegQuality, 90).size());
+  // A quality past either end of its range is that end.
+  EXPECT_EQ(bytes(FileType::kJpeg, Option::kJpegQuality, 0),
+            bytes(FileType::kJpeg, Option::kJpegQuality, 1));
+  EXPECT_EQ(bytes(FileType::kJpeg, Option::kJpegQuality, 101),
+            bytes(FileType::kJpeg, Option::kJpegQuality, 100));
   for (const uint32_t interlaced : {0, 1}) {
     const std::string gif = bytes(FileType::kGif, Option::kGifInterlaced, interlaced);
     EXPECT_EQ(Decoded(gif, FileType::kGif)->interlace != 0, interlaced != 0);
