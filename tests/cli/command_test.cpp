@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -196,12 +198,14 @@ std::string LongText(int paragraphs) {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder);
+    const std::string name = entry.path().lexically_relative(folder);
     if (name == "stdout" || name == "stderr") continue;
     if (entry.is_symlink()) {
       files[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory() || entry.is_fifo()) {
+      files[name] = entry.is_directory() ? "folder" : "pipe";
     } else {
-      files[name] = entry.is_directory() ? "folder" : ReadFile(entry.path());
+      files[name] = ReadFile(entry.path());
     }
   }
   return files;
@@ -247,12 +251,13 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
 }
 
 /// The command, run beside the test and held still once the file that stands in for `root` has
-/// appeared beside it, so that the test can do meanwhile what another process might.
+/// appeared beside it, or with `made` the file `root` itself, so that the test can do meanwhile
+/// what another process might.
 class HeldRun {
  public:
   HeldRun(const fs::path& folder, const std::string& arguments, const fs::path& root,
-          const std::string& as = "")
-      : root_(root) {
+          const std::string& as = "", bool made = false)
+      : root_(root), made_(made) {
     const int watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(watch, root.parent_path().c_str(), IN_CREATE);
     const std::string line = "cd '" + folder.string() + "' && exec " + as +
@@ -266,15 +271,18 @@ class HeldRun {
     }
     held_ = AwaitTemporary(watch) && kill(process_, SIGSTOP) == 0 &&
             waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_) &&
-            BeingWritten(root_) != root_;
+            (made_ ? fs::exists(root_) : BeingWritten(root_) != root_);
+    if (!made_) temporary_ = BeingWritten(root_);
     close(watch);
   }
   ~HeldRun() {
     if (process_ > 0) Finish(SIGKILL);
   }
 
-  /// Whether it was stopped with its root still under the temporary name.
+  /// Whether it was stopped with its root still under the temporary name, or its file made.
   bool held() const { return held_; }
+  /// The name that the root was written under when it was stopped.
+  const fs::path& temporary() const { return temporary_; }
 
   /// Lets it go on, after `signal` when that is not 0, and gives its exit status as a shell does.
   int Finish(int signal = 0) {
@@ -287,7 +295,8 @@ class HeldRun {
 
  private:
   bool AwaitTemporary(int watch) const {
-    const std::string hidden = "." + root_.filename().string() + ".";
+    const std::string hidden =
+        made_ ? root_.filename().string() : "." + root_.filename().string() + ".";
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     alignas(inotify_event) std::array<char, 4096> events;
     siginfo_t ended = {};
@@ -298,7 +307,8 @@ class HeldRun {
       const ssize_t size = read(watch, events.data(), events.size());
       for (ssize_t at = 0; at < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(&events[at]);
-        if (event->len > 0 && std::string_view(event->name).starts_with(hidden)) return true;
+        const std::string_view name = event->len > 0 ? event->name : "";
+        if (made_ ? name == hidden : name.starts_with(hidden)) return true;
         at += sizeof(inotify_event) + event->len;
       }
     }
@@ -307,6 +317,8 @@ class HeldRun {
 
   const TemporaryFolder output_;
   const fs::path root_;
+  const bool made_;
+  fs::path temporary_;
   pid_t process_ = 0;
   int status_ = 0;
   bool held_ = false;
@@ -329,6 +341,35 @@ std::string MessageOf(const std::string& file, Status status) {
          std::to_string(int(status)) + ")\n";
 }
 
+/// What may come to a name once the file there has gone: ext4 gives the new file the number of the
+/// one that went, and a folder, a link or a pipe may get it too.
+struct Newcomer {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  /// As `Snapshot` sees it, by names under that of the newcomer.
+  std::map<std::string, std::string> seen;
+};
+const Newcomer kNewcomers[] = {
+    {"a file", [](const fs::path& path) { std::ofstream(path) << "other"; }, {{"", "other"}}},
+    {"a folder",
+     [](const fs::path& path) {
+       fs::create_directory(path);
+       std::ofstream(path / "inside") << "other";
+     },
+     {{"", "folder"}, {"/inside", "other"}}},
+    {"a link",
+     [](const fs::path& path) { fs::create_symlink("a.fodt", path); },
+     {{"", "-> a.fodt"}}},
+    {"a pipe", [](const fs::path& path) { mkfifo(path.c_str(), S_IRWXU); }, {{"", "pipe"}}},
+};
+
+/// What `newcomer` leaves at `name`.
+std::map<std::string, std::string> SeenAt(const std::string& name, const Newcomer& newcomer) {
+  std::map<std::string, std::string> seen;
+  for (const auto& [under, bytes] : newcomer.seen) seen[name + under] = bytes;
+  return seen;
+}
+
 TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
   folder_.Write("long.fodt", LongText(100000));
   const auto write = [&](const std::string& name, const std::string& bytes) {
@@ -346,10 +387,25 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
     fs::create_symlink("../outside/kept.htm", folder_.path() / "out/link.htm");
   };
   const auto gone = [&] { fs::remove(folder_.path() / "x.htm"); };
-  const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
-                              "/examples/templates/archive.htm";
-  const struct {
-    const char* name;
+  const auto archiveInto = [](const std::string& folder) {
+    return "book.zip -o " + folder +
+           "/list.htm --template " PAGEWRIGHT_SOURCE_DIR "/examples/templates/archive.htm";
+  };
+  const std::string archive = archiveInto("out");
+  const auto archiveIn = [&](const std::string& folder) {
+    return [=, this] {
+      folder_.Write("book.zip", ZipOf({{"book.fodt", LongText(100000)}}));
+      fs::create_directory(folder_.path() / folder);
+    };
+  };
+  const auto goesAndComes = [&](const std::string& name, const Newcomer& newcomer) {
+    return [=, this] {
+      fs::remove(folder_.path() / name);
+      newcomer.make(folder_.path() / name);
+    };
+  };
+  struct Case {
+    std::string name;
     std::function<void()> before;
     std::string arguments;
     std::string written;  ///< The root whose temporary file the run is held at.
@@ -357,7 +413,8 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
     int signal;
     std::string named;  ///< By the message, which there is none of after a signal.
     std::map<std::string, std::string> changed;  ///< What is not as it was before the run.
-  } kCases[] = {
+  };
+  std::vector<Case> cases = {
       {"a file comes where there was none",
        [] {},
        "long.fodt -o x.htm",
@@ -407,7 +464,31 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
        "",
        {{"x.htm", "other"}}},
   };
-  for (const auto& [name, before, arguments, written, meanwhile, signal, named, changed] : kCases) {
+  for (const Newcomer& newcomer : kNewcomers) {
+    const auto old = [this] {
+      fs::remove_all(folder_.path() / "x.htm");
+      folder_.Write("x.htm", "old");
+    };
+    cases.push_back({std::string("the root goes and ") + newcomer.name + " comes in its place", old,
+                     "long.fodt -o x.htm", "x.htm", goesAndComes("x.htm", newcomer), 0, "x.htm",
+                     SeenAt("x.htm", newcomer)});
+    // Each in a folder of its own, so that the member's root has the same name.
+    const std::string folder = std::string("member ") + newcomer.name;
+    const std::string member = folder + "/list0002.htm";
+    cases.push_back(
+        {std::string("the root of an archive member goes and ") + newcomer.name + " comes",
+         archiveIn(folder), archiveInto("'" + folder + "'"), member, goesAndComes(member, newcomer),
+         0, member, SeenAt(member, newcomer)});
+  }
+  cases.push_back({"the root of an archive member goes",
+                   archiveIn("gone"),
+                   archiveInto("gone"),
+                   "gone/list0002.htm",
+                   [&] { fs::remove(folder_.path() / "gone/list0002.htm"); },
+                   0,
+                   "gone/list0002.htm",
+                   {}});
+  for (const auto& [name, before, arguments, written, meanwhile, signal, named, changed] : cases) {
     SCOPED_TRACE(name);
     before();
     auto expected = Snapshot(folder_.path());
