@@ -631,6 +631,108 @@ TEST_F(Command, SaysSoWhenAFolderKeepsTheRootForAnother) {
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_EQ(run.Stderr(), MessageOf("x.htm", Status::kAccessDenied));
   EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
+
+  // Another's file is renamed over it meanwhile: the name has come to hold another file.
+  ASSERT_EQ(chown(root.c_str(), kUs, kUs), 0);
+  HeldRun renamed(folder_.path(), "long.fodt -o x.htm", root, as);
+  ASSERT_TRUE(renamed.held());
+  const fs::path others = folder_.Write("new", "others");
+  ASSERT_EQ(chown(others.c_str(), kOwner, kOwner), 0);
+  fs::rename(others, root);
+  EXPECT_EQ(renamed.Finish(), 1);
+  EXPECT_EQ(renamed.Stderr(), MessageOf("x.htm", Status::kNameTaken));
+  auto expected = was;
+  expected["x.htm"] = "others";
+  EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+}
+
+TEST_F(Command, SaysWhichFilesThatItMadeItCouldNotRemove) {
+  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "needs the superuser, and setpriv";
+  }
+  // The superuser may remove anything, so the command runs as somebody else.
+  const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  fs::permissions(folder_.path(), fs::perms::all);
+  folder_.Write("long.fodt", LongText(100000));
+  fs::create_directory(folder_.path() / "out");
+  fs::permissions(folder_.path() / "out", fs::perms::all);
+  HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as, true);
+  ASSERT_TRUE(run.held());
+  const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
+  ASSERT_NE(temporary, folder_.path() / "out/x.htm");
+  fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
+                                              ~fs::perms::group_write & ~fs::perms::others_write);
+  EXPECT_EQ(run.Finish(), 1);
+  fs::permissions(folder_.path() / "out", fs::perms::all);
+  const std::string message = MessageOf("out/x.htm", Status::kAccessDenied);
+  EXPECT_EQ(run.Stderr(),
+            message.substr(0, message.size() - 1) +
+                "; these files that it made could not be removed: " +
+                (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
+                ", out/x0001.css\n");
+  EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+}
+
+TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
+  folder_.Write("long.fodt", LongText(100000));
+  const auto was = Snapshot(folder_.path());
+  for (const bool piece : {true, false}) {
+    for (const Newcomer* newcomer : {static_cast<const Newcomer*>(nullptr), &kNewcomers[0],
+                                     &kNewcomers[1], &kNewcomers[2], &kNewcomers[3]}) {
+      SCOPED_TRACE(testing::Message()
+                   << (piece ? "the style sheet" : "the root's temporary file") << " goes"
+                   << (newcomer ? std::string(" and ") + newcomer->name + " comes" : ""));
+      const fs::path piecePath = folder_.path() / "x0001.css";
+      HeldRun run(folder_.path(), "long.fodt -o x.htm",
+                  piece ? piecePath : folder_.path() / "x.htm", "", piece);
+      ASSERT_TRUE(run.held());
+      const fs::path gone = piece ? piecePath : run.temporary();
+      fs::remove(gone);
+      if (newcomer) newcomer->make(gone);
+      EXPECT_EQ(run.Finish(), 1);
+      const std::string named = piece ? std::string("x0001.css")
+                                      : (fs::canonical(folder_.path()) / gone.filename()).string();
+      EXPECT_EQ(run.Stderr(), MessageOf(named, Status::kMadeFileReplaced));
+      auto expected = was;
+      if (newcomer) expected.merge(SeenAt(gone.filename(), *newcomer));
+      EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+      fs::remove_all(gone);
+    }
+  }
+}
+
+TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
+  const std::string book = ZipOf({{"one.fodt", LongText(50000)}, {"two.fodt", kText}});
+  const std::string archive =
+      " --template " PAGEWRIGHT_SOURCE_DIR "/examples/templates/archive.htm";
+  std::map<std::string, std::string> pages;
+  for (const auto& [root, folder] : {std::pair{"index.htm", "bare"}, {"./index.htm", "dotted"}}) {
+    SCOPED_TRACE(root);
+    folder_.Write(std::string(folder) + "/book.zip", book);
+    ASSERT_EQ(Run(std::string("book.zip -o ") + root + archive, std::string("cd ") + folder + ";"),
+              0)
+        << File("stderr");
+    std::map<std::string, std::string> written = Snapshot(folder_.path() / folder);
+    written.erase("book.zip");
+    EXPECT_EQ(LinkFault(written), "");
+    if (pages.empty()) pages = written;
+    EXPECT_EQ(Briefly(written), Briefly(pages));
+    EXPECT_GT(written.size(), 3U);
+
+    // A file that comes to the root's name meanwhile is named, and nothing of the run stays.
+    folder_.Write("book.zip", book);
+    const auto was = Snapshot(folder_.path());
+    HeldRun run(folder_.path(), std::string("book.zip -o ") + root + archive,
+                folder_.path() / "index.htm");
+    ASSERT_TRUE(run.held());
+    folder_.Write("index.htm", "other");
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_EQ(run.Stderr(), MessageOf(root, Status::kNameTaken));
+    auto expected = was;
+    expected["index.htm"] = "other";
+    EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+    fs::remove(folder_.path() / "index.htm");
+  }
 }
 
 TEST_F(Command, RefusesWrongUsage) {
