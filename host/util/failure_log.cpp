@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <string_view>
+#include <unordered_set>
 
 #include "host/util/faults.h"
 #include "host/util/files.h"
@@ -165,11 +167,13 @@ void FailureLog::Join() {
   replacements_.clear();
 }
 
-/// A root's own file is settled when it is moved into place.
+/// Fails when a file that the export made has been removed or replaced. That of a root is looked
+/// at when the root is moved into place.
 Status FailureLog::CheckMade() {
+  std::unordered_set<std::string_view> roots;
+  for (const Replacement& replacement : replacements_) roots.insert(replacement.path);
   for (const auto& [key, made] : made_) {
-    if (std::ranges::find(replacements_, key, &Replacement::path) == replacements_.end() &&
-        !StillNames(made.path, made.identity)) {
+    if (!roots.contains(key) && !StillNames(made.path, made.identity)) {
       return Keep(Status::kMadeFileReplaced, made.path);
     }
   }
