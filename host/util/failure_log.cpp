@@ -71,7 +71,8 @@ Status MoveOverHeld(const std::string& temporary, const std::string& path,
   errno = error;
   if (!IsRefused(error)) return StatusOfMove();
   if (std::rename(temporary.c_str(), path.c_str()) == 0) return Status::kOk;
-  return StillNames(path, held) ? StatusOfMove() : Status::kNameTaken;
+  const Status status = StatusOfMove();
+  return StillNames(path, held) ? status : Status::kNameTaken;
 }
 
 /// Moves a root into place, unless its name has come to hold what it did not hold when the export
