@@ -41,10 +41,8 @@ void LearnHandle(int descriptor, FileIdentity& identity) {
   int mount = 0;
   if (name_to_handle_at(descriptor, "", &buffer.header, &mount, AT_EMPTY_PATH) != 0) return;
   const auto* type = reinterpret_cast<const unsigned char*>(&buffer.header.handle_type);
-  const unsigned char* end =
-      std::copy_n(type, sizeof buffer.header.handle_type, identity.handle.begin());
-  std::copy_n(buffer.header.f_handle, buffer.header.handle_bytes,
-              identity.handle.begin() + (end - identity.handle.data()));
+  const auto end = std::copy_n(type, sizeof buffer.header.handle_type, identity.handle.begin());
+  std::copy_n(buffer.header.f_handle, buffer.header.handle_bytes, end);
   identity.handleSize = sizeof buffer.header.handle_type + buffer.header.handle_bytes;
 }
 
