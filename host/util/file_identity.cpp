@@ -1,11 +1,13 @@
 // Telling files apart by more than their numbers, and naming each by one key.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <span>
@@ -15,11 +17,24 @@
 
 namespace pagewright::host {
 
+namespace {
+
+/// How many files the process holds open for their identities. They may take a quarter of the
+/// descriptors that it may have, so that a file system that tells files by their numbers alone
+/// fails the export that makes too many, not the process.
+std::atomic<uint64_t> gHeldFiles = 0;
+constexpr rlim_t kHeldShare = 4;
+
+}  // namespace
+
 /// Keeps a file open, so that a file system cannot give its number to another.
 class FileHold {
  public:
   explicit FileHold(int descriptor) : descriptor_(descriptor) {}
-  ~FileHold() { close(descriptor_); }
+  ~FileHold() {
+    close(descriptor_);
+    --gHeldFiles;
+  }
   FileHold(const FileHold&) = delete;
   FileHold& operator=(const FileHold&) = delete;
 
@@ -48,8 +63,19 @@ void LearnHandle(int descriptor, FileIdentity& identity) {
 
 /// Holds the file open at `descriptor` for as long as `identity`, or a copy of it, lives.
 bool Hold(int descriptor, FileIdentity& identity) {
+  struct rlimit limit = {};
+  const bool bounded = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  if (bounded && ++gHeldFiles > limit.rlim_cur / kHeldShare) {
+    --gHeldFiles;
+    errno = EMFILE;
+    return false;
+  }
+  if (!bounded) ++gHeldFiles;
   const int held = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-  if (held < 0) return false;
+  if (held < 0) {
+    --gHeldFiles;
+    return false;
+  }
   identity.hold = std::make_shared<const FileHold>(held);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "host/util/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -251,6 +252,30 @@ TEST_F(Files, TellTheFilesThatTheyMadeFromThoseThatCameToTheirNames) {
       }
     }
   }
+}
+
+TEST_F(Files, HoldOpenOnlyAShareOfTheDescriptorsForFilesToldByTheirNumbers) {
+  constexpr rlim_t kDescriptors = 64, kHeld = kDescriptors / 4;
+  struct rlimit was = {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  struct rlimit limit = was;
+  limit.rlim_cur = kDescriptors;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  std::vector<FileHandle> files(kHeld + 1);
+  {
+    const host::PlannedFault bareness(host::Fault::kBareIdentity, 0, true);
+    for (size_t i = 0; i < kHeld; ++i) {
+      EXPECT_EQ(Create("p" + std::to_string(i), files[i]), Status::kOk) << i;
+    }
+    EXPECT_EQ(Create("over", files[kHeld]), Status::kCreateFailed);
+    EXPECT_FALSE(fs::exists(folder_.path() / "over"));
+    files.clear();
+    log_->Discard();
+    log_ = std::make_shared<host::FailureLog>();
+    FileHandle file;
+    EXPECT_EQ(Create("again", file), Status::kOk);
+  }
+  setrlimit(RLIMIT_NOFILE, &was);
 }
 
 TEST_F(Files, KeyAFileByOneFormOfItsPathWhetherItIsThereOrNot) {
