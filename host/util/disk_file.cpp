@@ -238,8 +238,8 @@ Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
 }
 
 /// Where a root at `path` is to go: the file that a symlink names, or `path` itself; and the file
-/// there, if any, held from now on, so that no other can pass for it later.
-Status Destination(const std::string& path, std::string& destination,
+/// there, if any, told apart from now on, so that no other can pass for it later.
+Status Destination(const std::string& path, Holding holding, std::string& destination,
                    std::optional<FileIdentity>& held, struct stat& existing) {
   destination = path;
   struct stat entry = {};
@@ -256,7 +256,7 @@ Status Destination(const std::string& path, std::string& destination,
   const int descriptor = open(destination.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   held.emplace();
   const bool known = descriptor >= 0 && fstat(descriptor, &existing) == 0 &&
-                     IdentifyOpenFile(descriptor, *held, Holding::kAlways);
+                     IdentifyOpenFile(descriptor, *held, holding);
   const int error = errno;
   if (descriptor >= 0) close(descriptor);
   errno = error;
@@ -292,7 +292,10 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   std::string destination;
   std::optional<FileIdentity> held;
   struct stat existing = {};
-  RETURN_IF_FAILED(Destination(path, destination, held, existing));
+  // The file that the application named is held open whatever else tells it, as it is one; those
+  // of the exports that serve it are many, and held only where nothing else tells them.
+  const Holding holding = log->IsServing() ? Holding::kWhereBare : Holding::kAlways;
+  RETURN_IF_FAILED(Destination(path, holding, destination, held, existing));
   if (held && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, std::move(log), file);
   if (held && faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
     return StatusOfErrno(Status::kAccessDenied);

@@ -87,6 +87,8 @@ class FailureLog {
   /// False when there is no room for so many more bytes.
   bool TakeRoom(uint64_t bytes);
 
+  /// Whether it is the log of an export that serves another.
+  bool IsServing() const { return served_ != nullptr; }
   Status first() const { return first_; }
   /// The file that the first failure is about, where one is known; else empty.
   const std::string& about() const { return about_; }
