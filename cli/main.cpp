@@ -114,6 +114,7 @@ class Conversion {
 
     OwnedExport handle;
     RETURN_IF_FAILED(OpenExport(document.get(), handle));
+    output_ = host::OutputLog(handle.get());
     Status status = EXRunExport(handle.get());
     if (!Failed(status)) status = EXCloseExport(handle.release());
     subject_ = SubjectOf(status, handle.get());
@@ -209,7 +210,9 @@ class Conversion {
       case Status::kPathTooLong:
       case Status::kOutputIsSource:
       case Status::kNoFreeName: return arguments_.root;
-      case Status::kNameTaken: return TakenName();
+      case Status::kNameTaken:
+      case Status::kMadeFileReplaced:
+        return output_ && !output_->about().empty() ? output_->about() : arguments_.root;
       default: break;
     }
     // A template that another names or includes and that is missing is what went wrong, even
@@ -228,17 +231,6 @@ class Conversion {
                                                         : arguments_.source;
   }
 
-  /// The root whose name another file came to. A failed export removes every file that it made, so
-  /// a name of one that still holds a file, the root's aside, is that of a child's root; else it is
-  /// the root's.
-  const std::string& TakenName() const {
-    std::error_code error;
-    const auto taken = std::ranges::find_if(
-        made_.begin() + std::min<size_t>(made_.size(), 1), made_.end(),
-        [&](const std::string& path) { return std::filesystem::exists(path, error); });
-    return taken != made_.end() ? *taken : arguments_.root;
-  }
-
   ExitStatus ReportSuccess() const {
     std::printf("Wrote %s", arguments_.root.c_str());
     const size_t files = KeptFiles();
@@ -251,8 +243,15 @@ class Conversion {
     std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
     // A file that cannot be read is no ordinary file, unless its name leads nowhere.
     if (status == Status::kReadFailed && IsLoop(subject_)) message = kLoopMessage;
-    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)\n", subject_.c_str(),
+    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)", subject_.c_str(),
                  static_cast<int>(message.size()), message.data(), static_cast<unsigned>(status));
+    if (output_ && !output_->left().empty()) {
+      const char* separator = "; these files that it made could not be removed: ";
+      for (const std::string& path : output_->left()) {
+        std::fprintf(stderr, "%s%s", std::exchange(separator, ", "), path.c_str());
+      }
+    }
+    std::fprintf(stderr, "\n");
     return kFailedConversion;
   }
 
@@ -262,6 +261,8 @@ class Conversion {
   std::string report_;
   std::vector<std::string> made_;
   std::vector<std::filesystem::path> madeFolders_;
+  /// Of the export, which it outlasts.
+  std::shared_ptr<const host::FailureLog> output_;
 };
 
 }  // namespace

@@ -30,7 +30,8 @@ enum class Status : uint32_t {
   kFileExists = 403,
   kPathTooLong = 404,
   kOutputIsSource = 405,
-  kNameTaken = 406,  ///< Another file came to a root's name while the root was written.
+  kNameTaken = 406,         ///< Another file came to a root's name while the root was written.
+  kMadeFileReplaced = 407,  ///< A file that the export made was removed or replaced meanwhile.
   kUnknownFormat = 410,
   kDamaged = 411,
   kEncrypted = 412,

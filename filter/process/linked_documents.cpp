@@ -47,7 +47,8 @@ Status Bring(const LOCATOR& locator, WideString& linkName, HTMLINSTANCE& instanc
 /// Whether the failure lies with the machine, not with the linked document.
 bool EndsExport(Status status) {
   return status == Status::kOutOfMemory || status == Status::kWriteFailed ||
-         status == Status::kCreateFailed || status == Status::kAborted;
+         status == Status::kCreateFailed || status == Status::kAborted ||
+         status == Status::kMadeFileReplaced;
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ Status GraphicCallback(HEXPORT, void* data, Callback code, void* record) {
 /// A picture that will not convert costs only its image. A want of memory or disk costs the export.
 Status KeepUnlessPictureIsAtFault(Status status, HTMLINSTANCE& instance) {
   const bool ours = status == Status::kOutOfMemory || status == Status::kWriteFailed ||
-                    status == Status::kCreateFailed || status == Status::kAborted;
+                    status == Status::kCreateFailed || status == Status::kAborted ||
+                    status == Status::kMadeFileReplaced;
   return ours ? instance.Keep(status) : status;
 }
 

@@ -57,8 +57,9 @@ constexpr Option kInheritedBlocks[] = {Option::kDefaultFont, Option::kGraphicSet
 
 /// The failures that say nothing about the child's document.
 constexpr Status kFailuresOfTheMachine[] = {
-    Status::kOutOfMemory,  Status::kAborted,      Status::kNoFreeName,  Status::kWriteFailed,
-    Status::kCreateFailed, Status::kAccessDenied, Status::kPathTooLong, Status::kCannotStartFile,
+    Status::kOutOfMemory, Status::kAborted,         Status::kNoFreeName,
+    Status::kWriteFailed, Status::kCreateFailed,    Status::kAccessDenied,
+    Status::kPathTooLong, Status::kCannotStartFile, Status::kMadeFileReplaced,
 };
 
 struct ChildRequest {

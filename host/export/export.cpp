@@ -84,6 +84,8 @@ namespace host {
 
 const UnopenedFile& UnopenedInput(HEXPORT handle) { return AsExport(handle).unopenedInput; }
 
+std::shared_ptr<const FailureLog> OutputLog(HEXPORT handle) { return AsExport(handle).failures; }
+
 Status NoteInput(HDOC handle, const FileSpec& spec) {
   auto* exported = dynamic_cast<Export*>(handle);
   FileIdentity identity;

@@ -1,6 +1,7 @@
-// What an application may learn of the files that an export reads.
+// What an application may learn of the files that an export reads, and of those that it writes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/access.h"
@@ -17,5 +18,10 @@ struct UnopenedFile {
 /// The last file that the export, or one that it started, could not open to read: what a failure
 /// for a missing or unreadable template is about. It lasts as long as the export.
 const UnopenedFile& UnopenedInput(HEXPORT handle);
+
+class FailureLog;
+/// The log of the files that the export writes. It outlasts the export: once that is closed, it
+/// tells what a failure to put them in place was about, and which could not be removed.
+std::shared_ptr<const FailureLog> OutputLog(HEXPORT handle);
 
 }  // namespace pagewright::host

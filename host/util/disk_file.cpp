@@ -30,6 +30,15 @@ int OpenPath(const FileSpec& spec, int flags) {
   return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
 }
 
+/// Whether `path` names the file `identity`, through any symlink.
+bool Names(const char* path, const FileIdentity& identity) {
+  const int descriptor = open(path, O_PATH | O_CLOEXEC);
+  FileIdentity now;
+  const bool names = descriptor >= 0 && IdentifyOpenFile(descriptor, now) && now == identity;
+  if (descriptor >= 0) close(descriptor);
+  return names;
+}
+
 class DiskFile final : public NamedFile {
  public:
   /// Only an output file has a `log`. It may be written at a path other than its name's.
@@ -42,7 +51,12 @@ class DiskFile final : public NamedFile {
   /// Takes `descriptor` over, unless it is that of a failed call.
   bool Adopt(int descriptor) {
     descriptor_ = descriptor;
-    return descriptor >= 0 && fstat(descriptor, &identity_) == 0;
+    return descriptor >= 0 && fstat(descriptor, &attributes_) == 0;
+  }
+  /// As `Adopt`, for a file that is to be written, and so told apart from any that comes to its
+  /// name while it rests.
+  bool AdoptToWrite(int descriptor) {
+    return Adopt(descriptor) && IdentifyOpenFile(descriptor, identity_, Holding::kWhereBare);
   }
   /// Takes over `descriptor` of the file that it has just made at `path`, or that has no name when
   /// `path` is empty. A file whose status cannot be read goes again at once: nothing could tell it
@@ -52,7 +66,7 @@ class DiskFile final : public NamedFile {
     if (descriptor < 0) return false;
     if (MustFail(Fault::kFileStatus)) {
       errno = EIO;
-    } else if (fstat(descriptor, &identity_) == 0) {
+    } else if (AdoptToWrite(descriptor)) {
       return true;
     }
     const int error = errno;
@@ -60,8 +74,8 @@ class DiskFile final : public NamedFile {
     errno = error;
     return false;
   }
-  bool IsOrdinary() const { return S_ISREG(identity_.st_mode); }
-  const struct stat& identity() const { return identity_; }
+  bool IsOrdinary() const { return S_ISREG(attributes_.st_mode); }
+  const FileIdentity& identity() const { return identity_; }
   /// Gives the descriptor back until there is something to write.
   void Rest() { close(std::exchange(descriptor_, kNoDescriptor)); }
 
@@ -88,10 +102,11 @@ class DiskFile final : public NamedFile {
 
   Status Seek(SeekFrom from, int64_t offset) override {
     RETURN_IF_FAILED(Flush());
-    const int64_t target = SeekTarget(from, offset, identity_.st_size);
+    const int64_t target = SeekTarget(from, offset, attributes_.st_size);
     if (target < 0) return Status::kBadValue;
     if (target == position_) return Status::kOk;
-    if (!Wake() || lseek(descriptor_, target, SEEK_SET) < 0) return Fail();
+    if (const Status woken = Wake(); Failed(woken)) return Fail(woken);
+    if (lseek(descriptor_, target, SEEK_SET) < 0) return Fail();
     position_ = target;
     return Status::kOk;
   }
@@ -127,7 +142,7 @@ class DiskFile final : public NamedFile {
   }
 
   Status WriteThrough(std::string_view bytes) {
-    if (!Wake()) return Fail();
+    if (const Status woken = Wake(); Failed(woken)) return Fail(woken);
     if (log_ && !log_->TakeRoom(bytes.size())) return Fail(Status::kTooLarge);
     while (!bytes.empty()) {
       const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
@@ -136,24 +151,29 @@ class DiskFile final : public NamedFile {
       bytes.remove_prefix(written);
       position_ += written;
     }
-    identity_.st_size = std::max(identity_.st_size, position_);
+    attributes_.st_size = std::max(attributes_.st_size, position_);
     return Status::kOk;
   }
 
-  /// Fails when the path has come to name another file, which must not be written over.
-  bool Wake() {
-    if (descriptor_ >= 0) return true;
-    if (closed_) return false;
-    const auto created = std::pair(identity_.st_dev, identity_.st_ino);
-    return Adopt(open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) &&
-           created == std::pair(identity_.st_dev, identity_.st_ino);
+  /// Fails when the path has come to name another file, which must not be written over, or none.
+  Status Wake() {
+    if (descriptor_ >= 0) return Status::kOk;
+    if (closed_) return Status::kWriteFailed;
+    const int descriptor = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    FileIdentity now;
+    if (descriptor >= 0 && IdentifyOpenFile(descriptor, now) && now == identity_) {
+      descriptor_ = descriptor;
+      return Status::kOk;
+    }
+    if (descriptor >= 0) close(descriptor);
+    return Names(path_.c_str(), identity_) ? Status::kWriteFailed : Status::kMadeFileReplaced;
   }
 
   /// A file with a hole in it is of no use, so every later write fails too.
   Status Fail(Status reason = Status::kWriteFailed) {
     status_ = reason;
     DropBuffer();
-    return log_ ? log_->Keep(status_) : status_;
+    return log_ ? log_->Keep(status_, path_) : status_;
   }
 
   void DropBuffer() {
@@ -167,13 +187,12 @@ class DiskFile final : public NamedFile {
   SharedFailureLog log_;
   std::string path_;  ///< At hand, as the destructor must not allocate.
   int descriptor_ = kNoDescriptor;
-  struct stat identity_ = {};
+  struct stat attributes_ = {};
+  FileIdentity identity_;
   int64_t position_ = 0;  ///< Of the descriptor.
   Status status_ = Status::kOk;
   bool closed_ = false;
 };
-
-FileIdentity IdentityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 /// At most `bytes` of `name`, not cut inside a character.
 std::string_view Cut(std::string_view name, size_t bytes) {
@@ -218,31 +237,36 @@ Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
   return Status::kOk;
 }
 
-/// Where a root at `path` is to go: the file that a symlink names, or `path` itself.
-Status Destination(const std::string& path, std::string& destination, struct stat& existing,
-                   bool& exists) {
+/// Where a root at `path` is to go: the file that a symlink names, or `path` itself; and the file
+/// there, if any, told apart from now on, so that no other can pass for it later.
+Status Destination(const std::string& path, Holding holding, std::string& destination,
+                   std::optional<FileIdentity>& held, struct stat& existing) {
   destination = path;
-  exists = lstat(path.c_str(), &existing) == 0;
-  if (!exists) return errno == ENOENT ? Status::kOk : StatusOfErrno(Status::kCreateFailed);
-  if (!S_ISLNK(existing.st_mode)) return Status::kOk;
-  // A link that names no file gets none: where it leads is not the export's to choose.
-  const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
-                                                           &std::free);
-  if (target == nullptr || stat(target.get(), &existing) != 0) return Status::kCreateFailed;
-  destination = target.get();
-  return Status::kOk;
-}
-
-std::string Canonical(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  return error ? path : canonical.string();
+  struct stat entry = {};
+  if (lstat(path.c_str(), &entry) != 0) {
+    return errno == ENOENT ? Status::kOk : StatusOfErrno(Status::kCreateFailed);
+  }
+  if (S_ISLNK(entry.st_mode)) {
+    // A link that names no file gets none: where it leads is not the export's to choose.
+    const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
+                                                             &std::free);
+    if (target == nullptr) return Status::kCreateFailed;
+    destination = target.get();
+  }
+  const int descriptor = open(destination.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  held.emplace();
+  const bool known = descriptor >= 0 && fstat(descriptor, &existing) == 0 &&
+                     IdentifyOpenFile(descriptor, *held, holding);
+  const int error = errno;
+  if (descriptor >= 0) close(descriptor);
+  errno = error;
+  return known ? Status::kOk : StatusOfErrno(Status::kCreateFailed);
 }
 
 /// What is not an ordinary file, such as a device, is written where it is.
 Status OpenInPlace(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
   auto created = std::make_unique<DiskFile>(spec, std::move(log));
-  if (!created->Adopt(OpenPath(spec, O_WRONLY | O_TRUNC))) {
+  if (!created->AdoptToWrite(OpenPath(spec, O_WRONLY | O_TRUNC | O_NOCTTY))) {
     return StatusOfErrno(Status::kCreateFailed);
   }
   return Created(std::move(created), file);
@@ -266,30 +290,33 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   const std::string path = NarrowPath(spec);
   if (path.empty() || path.find('\0') != std::string::npos) return Status::kCreateFailed;
   std::string destination;
+  std::optional<FileIdentity> held;
   struct stat existing = {};
-  bool exists = false;
-  RETURN_IF_FAILED(Destination(path, destination, existing, exists));
-  if (exists && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, std::move(log), file);
-  if (exists && faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
+  // The file that the application named is held open whatever else tells it, as it is one; those
+  // of the exports that serve it are many, and held only where nothing else tells them.
+  const Holding holding = log->IsServing() ? Holding::kWhereBare : Holding::kAlways;
+  RETURN_IF_FAILED(Destination(path, holding, destination, held, existing));
+  if (held && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, std::move(log), file);
+  if (held && faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
     return StatusOfErrno(Status::kAccessDenied);
   }
-  if (exists && IsKeptFromUs(destination, existing)) return Status::kAccessDenied;
+  if (held && IsKeptFromUs(destination, existing)) return Status::kAccessDenied;
 
-  Replacement replacement{.path = Canonical(destination)};
+  Replacement replacement{.path = FileKey(destination), .name = path};
   const int descriptor = OpenTemporary(replacement.path, replacement.temporary);
   auto created = std::make_unique<DiskFile>(spec, log, replacement.temporary);
   if (!created->AdoptMade(descriptor, replacement.temporary)) {
     return StatusOfErrno(Status::kCreateFailed);
   }
-  replacement.written = IdentityOf(created->identity());
-  if (exists) {
-    replacement.held = IdentityOf(existing);
+  replacement.written = created->identity();
+  if (held) {
     // Not the bits that would run the page as its owner.
     replacement.mode = existing.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
-    if (!log->TakeOver(replacement.path, IdentityOf(existing))) {
-      replacement.replaced = IdentityOf(existing);
+    if (!log->TakeOver(replacement.path, *held)) {
+      replacement.replaced = held;
       if (geteuid() == 0) fchown(descriptor, existing.st_uid, existing.st_gid);
     }
+    replacement.held = std::move(held);
   }
   const Status status = log->Replacing(std::move(replacement));
   RETURN_IF_FAILED(Created(std::move(created), file));
@@ -325,10 +352,10 @@ Status OpenDiskFile(const FileSpec& spec, FileHandle& file) {
 }
 
 Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity) {
-  struct stat status = {};
-  if (stat(NarrowPath(spec).c_str(), &status) != 0) return Status::kNoSuchFile;
-  identity = IdentityOf(status);
-  return Status::kOk;
+  const int descriptor = OpenPath(spec, O_PATH);
+  const bool identified = descriptor >= 0 && IdentifyOpenFile(descriptor, identity);
+  if (descriptor >= 0) close(descriptor);
+  return identified ? Status::kOk : Status::kNoSuchFile;
 }
 
 /// With a log, every file made is entered in it, and a root is written under a temporary name
@@ -336,13 +363,14 @@ Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity) {
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
                       FileHandle& file) {
   if (mode == CreateMode::kReplace && log) return CreateRoot(spec, std::move(log), file);
-  const std::string path = log ? Canonical(NarrowPath(spec)) : "";
+  const std::string path = NarrowPath(spec);
+  const std::string key = log ? FileKey(path) : "";
   // A root that is still written under its temporary name has its own name taken all the same.
-  if (log && log->IsReplacing(path)) return Status::kFileExists;
+  if (log && log->IsReplacing(key)) return Status::kFileExists;
   auto created = std::make_unique<DiskFile>(spec, log);
   const int descriptor = OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL);
-  if (created->AdoptMade(descriptor, NarrowPath(spec))) {
-    if (log) log->Made(path, IdentityOf(created->identity()));
+  if (created->AdoptMade(descriptor, path)) {
+    if (log) log->Made(key, path, created->identity());
     return Created(std::move(created), file);
   }
   if (descriptor >= 0 || errno != EEXIST || mode == CreateMode::kNew) {

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <string_view>
+#include <unordered_set>
 
 #include "host/util/faults.h"
 #include "host/util/files.h"
@@ -13,16 +16,6 @@
 
 namespace pagewright::host {
 namespace {
-
-/// Whether `path` still names the file `identity`, and no other that came in its place.
-bool StillNames(const std::string& path, FileIdentity identity) {
-  struct stat now = {};
-  return lstat(path.c_str(), &now) == 0 && FileIdentity{now.st_dev, now.st_ino} == identity;
-}
-
-void RemoveIfStill(const std::string& path, FileIdentity identity) {
-  if (StillNames(path, identity)) unlink(path.c_str());
-}
 
 /// Renames `from` to `to` with `flags`, which a file system may refuse, with EINVAL among others.
 bool Rename(const std::string& from, const std::string& to, unsigned flags) {
@@ -61,8 +54,10 @@ Status MoveToFreeName(const std::string& temporary, const std::string& path) {
 
 /// Puts `temporary` at `path` in place of the file `held`, unless the name has come to name
 /// another file or none. Exchanged, the file that left the name can be looked at after it left,
-/// and put back if it is not `held`.
-Status MoveOverHeld(const std::string& temporary, const std::string& path, FileIdentity held) {
+/// and put back if it is not `held`. Whatever stops the move, a name that no longer holds `held`
+/// is the reason, as a folder with the sticky bit refuses to let another's file go.
+Status MoveOverHeld(const std::string& temporary, const std::string& path,
+                    const FileIdentity& held) {
   if (Rename(temporary, path, RENAME_EXCHANGE)) {
     if (StillNames(temporary, held)) {
       unlink(temporary.c_str());
@@ -71,16 +66,19 @@ Status MoveOverHeld(const std::string& temporary, const std::string& path, FileI
     renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
     return Status::kNameTaken;
   }
-  if (errno == ENOENT) return Status::kNameTaken;
-  if (!IsRefused(errno)) return StatusOfMove();
+  const int error = errno;
   if (!StillNames(path, held)) return Status::kNameTaken;
-  return std::rename(temporary.c_str(), path.c_str()) == 0 ? Status::kOk : StatusOfMove();
+  errno = error;
+  if (!IsRefused(error)) return StatusOfMove();
+  if (std::rename(temporary.c_str(), path.c_str()) == 0) return Status::kOk;
+  const Status status = StatusOfMove();
+  return StillNames(path, held) ? status : Status::kNameTaken;
 }
 
 /// Moves a root into place, unless its name has come to hold what it did not hold when the export
-/// began.
+/// began, or its temporary file is not the one that the export wrote.
 Status MoveIntoPlace(const Replacement& replacement) {
-  if (!StillNames(replacement.temporary, replacement.written)) return Status::kWriteFailed;
+  if (!StillNames(replacement.temporary, replacement.written)) return Status::kMadeFileReplaced;
   if (replacement.mode && chmod(replacement.temporary.c_str(), *replacement.mode) != 0) {
     return StatusOfMove();
   }
@@ -97,24 +95,36 @@ bool FailureLog::TakeRoom(uint64_t bytes) {
   return true;
 }
 
-Status FailureLog::Keep(Status status) {
-  if (!Failed(first_)) first_ = status;
-  if (served_) served_->Keep(status);
+Status FailureLog::Keep(Status status, std::string_view about) {
+  if (!Failed(first_) && Failed(status)) {
+    first_ = status;
+    // A file may fail as it is closed by its destructor, which must not throw.
+    try {
+      about_ = about;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  if (served_) served_->Keep(status, about);
   return status;
 }
 
-bool FailureLog::TakeOver(const std::string& path, FileIdentity identity) {
+void FailureLog::Made(const std::string& key, const std::string& path, FileIdentity identity) {
+  made_[key] = {std::move(identity), path};
+}
+
+bool FailureLog::TakeOver(const std::string& key, const FileIdentity& identity) {
   for (FailureLog* log = this; log != nullptr; log = log->served_.get()) {
-    const auto made = log->made_.find(path);
-    if (made == log->made_.end() || made->second != identity) continue;
+    const auto made = log->made_.find(key);
+    if (made == log->made_.end() || made->second.identity != identity) continue;
+    MadeFile taken = std::move(made->second);
     log->made_.erase(made);
-    made_[path] = identity;
+    made_[key] = std::move(taken);
     return true;
   }
   return false;
 }
 
-bool FailureLog::IsRead(FileIdentity identity) {
+bool FailureLog::IsRead(const FileIdentity& identity) {
   return std::ranges::find(Top().read_, identity) != Top().read_.end();
 }
 
@@ -124,9 +134,9 @@ Status FailureLog::Replacing(Replacement replacement) {
   return clashes ? Keep(Status::kOutputIsSource) : Status::kOk;
 }
 
-bool FailureLog::IsReplacing(const std::string& path) const {
+bool FailureLog::IsReplacing(const std::string& key) const {
   for (const FailureLog* log = this; log != nullptr; log = log->served_.get()) {
-    if (std::ranges::find(log->replacements_, path, &Replacement::path) !=
+    if (std::ranges::find(log->replacements_, key, &Replacement::path) !=
         log->replacements_.end()) {
       return true;
     }
@@ -158,27 +168,50 @@ void FailureLog::Join() {
   replacements_.clear();
 }
 
+/// Fails when a file that the export made has been removed or replaced. That of a root is looked
+/// at when the root is moved into place.
+Status FailureLog::CheckMade() {
+  std::unordered_set<std::string_view> roots;
+  for (const Replacement& replacement : replacements_) roots.insert(replacement.path);
+  for (const auto& [key, made] : made_) {
+    if (!roots.contains(key) && !StillNames(made.path, made.identity)) {
+      return Keep(Status::kMadeFileReplaced, made.path);
+    }
+  }
+  return Status::kOk;
+}
+
 Status FailureLog::Commit() {
   if (!Failed(first_) && StopRequested()) Keep(Status::kAborted);
   if (Failed(first_)) return first_;
+  RETURN_IF_FAILED(CheckMade());
   // The roots of exports that served this one go first and its own root last, so that a root in
   // place never leads to pages that are not.
   while (!replacements_.empty()) {
     const Replacement& replacement = replacements_.back();
-    RETURN_IF_FAILED(Keep(MoveIntoPlace(replacement)));
+    const Status moved = MoveIntoPlace(replacement);
+    RETURN_IF_FAILED(
+        Keep(moved, moved == Status::kMadeFileReplaced ? replacement.temporary : replacement.name));
     if (const auto made = made_.find(replacement.path); made != made_.end()) {
-      made->second = replacement.written;
+      made->second.identity = replacement.written;
     }
     replacements_.pop_back();
   }
   return first_;
 }
 
+void FailureLog::Remove(const std::string& path, const FileIdentity& identity) {
+  if (StillNames(path, identity) && unlink(path.c_str()) != 0 && errno != ENOENT) {
+    Top().left_.push_back(path);
+  }
+}
+
 void FailureLog::Discard() {
   for (const Replacement& replacement : std::exchange(replacements_, {})) {
-    RemoveIfStill(replacement.temporary, replacement.written);
+    Remove(replacement.temporary, replacement.written);
   }
-  for (const auto& [path, identity] : std::exchange(made_, {})) RemoveIfStill(path, identity);
+  for (const auto& [key, made] : std::exchange(made_, {})) Remove(made.path, made.identity);
+  std::ranges::sort(Top().left_);
 }
 
 }  // namespace pagewright::host

@@ -10,14 +10,16 @@ enum class Fault {
   kWrite,
   kCreation,
   kChunkerCall,
-  kFileStatus,   ///< The status of a file just made cannot be read.
-  kRenameFlags,  ///< The file system moves a root into place only by a plain rename.
+  kFileStatus,    ///< The status of a file just made cannot be read.
+  kRenameFlags,   ///< The file system moves a root into place only by a plain rename.
+  kBareIdentity,  ///< The file system tells a file by its number alone.
 };
 
-/// While it lives, operation number `nth` of its kind, from 0, fails. One at a time in a process.
+/// While it lives, operation number `nth` of its kind, from 0, fails, and when it is `lasting`
+/// every later one too. One at a time in a process.
 class PlannedFault {
  public:
-  PlannedFault(Fault fault, uint64_t nth);
+  PlannedFault(Fault fault, uint64_t nth, bool lasting = false);
   ~PlannedFault();
   PlannedFault(const PlannedFault&) = delete;
   PlannedFault& operator=(const PlannedFault&) = delete;
@@ -31,6 +33,7 @@ class PlannedFault {
  private:
   Fault fault_;
   uint64_t remaining_;
+  bool lasting_;
   bool happened_ = false;
 };
 

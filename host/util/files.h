@@ -1,6 +1,7 @@
 // The host's file objects: on disk, in memory, and borrowed from the application.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,22 +18,55 @@
 
 namespace pagewright::host {
 
-/// Which file a path names, whatever other names it has.
+class FileHold;
+
+/// Which file a path names, whatever other names it has. A file system may give the number of a
+/// file that is gone to the next file made, so a file is told also by its kind, its birth time and
+/// the handle by which the file system would find it again, where the file system gives them.
+/// Where it gives neither, an identity that is to tell the file apart later holds the file open,
+/// so that its number cannot pass to another.
 struct FileIdentity {
+  static constexpr size_t kHandleBytes = 132;  ///< Its type and the longest handle.
+
   uint64_t device = 0;
   uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
+  uint32_t kind = 0;  ///< The type bits of its mode.
+  std::optional<std::pair<int64_t, uint32_t>> birth;
+  uint32_t handleSize = 0;  ///< 0 where the file system gives no handle.
+  std::array<unsigned char, kHandleBytes> handle = {};
+  std::shared_ptr<const FileHold> hold;
+
+  /// Whether what both tell of their files is the same.
+  bool operator==(const FileIdentity& other) const;
+  /// Whether only its number tells the file.
+  bool IsBare() const { return !birth && handleSize == 0; }
 };
+
+/// When an identity holds its file open: never, as one that is only compared; where its file
+/// would be told by its number alone; or always.
+enum class Holding { kNever, kWhereBare, kAlways };
+
+/// The identity of the file open at `descriptor`. False, with `errno`, when it cannot be learned.
+/// Only a hold allocates.
+bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding = Holding::kNever);
+/// The identity of what `path` names now: the file, or a symlink itself. False, with `errno`, when
+/// it names nothing or cannot be looked at.
+bool IdentifyEntry(const char* path, FileIdentity& identity);
+/// Whether `path` names `identity` now, and no other file that came in its place.
+bool StillNames(const std::string& path, const FileIdentity& identity);
+/// One form of a path for all the ways of writing it, whether the file is there yet or not: the
+/// folder made canonical, and the name in it. The name itself is not followed if it is a symlink.
+std::string FileKey(const std::string& path);
 
 /// A root, written under a temporary name beside the file that it is to become.
 struct Replacement {
-  /// Where it goes, in the form of `std::filesystem::weakly_canonical`: the file that a symlink
-  /// names, not the link.
+  /// Where it goes, as a key of `FileKey`: the file that a symlink names, not the link.
   std::string path;
+  std::string name;  ///< As the caller wrote it, for what is said of it.
   std::string temporary;
   FileIdentity written;
-  /// What its name held when the export began: nothing, or a file of the export's own or not. It
-  /// goes into place only while its name still holds that.
+  /// What its name held when the export began: nothing, or a file of the export's own or not,
+  /// held. It goes into place only while its name still holds that.
   std::optional<FileIdentity> held;
   /// The file that was there before and is not the export's own, with its mode.
   std::optional<FileIdentity> replaced;
@@ -42,7 +76,8 @@ struct Replacement {
 /// The first failure among the files of an export, the room that is left for them, the files that
 /// it has made on disk and the files that it reads. They share it, as they may outlive the export.
 /// An export that serves another has a log of its own, tied to the other's: its failures are the
-/// other's too, and so is its room, but its files are its own until it has succeeded.
+/// other's too, and so is its room, but its files are its own until it has succeeded. Every path
+/// that it is given is one that the caller wrote; it keys them by `FileKey`.
 class FailureLog {
  public:
   /// `room` is how many bytes the files on disk may have together.
@@ -52,43 +87,58 @@ class FailureLog {
   /// False when there is no room for so many more bytes.
   bool TakeRoom(uint64_t bytes);
 
+  /// Whether it is the log of an export that serves another.
+  bool IsServing() const { return served_ != nullptr; }
   Status first() const { return first_; }
+  /// The file that the first failure is about, where one is known; else empty.
+  const std::string& about() const { return about_; }
   /// Gives `status` back.
-  Status Keep(Status status);
+  Status Keep(Status status, std::string_view about = {});
+  /// The files that the export made and could not remove, in the order that it tried.
+  const std::vector<std::string>& left() const { return left_; }
 
-  /// A file that the export has made where there was none, at a path in the form of
-  /// `std::filesystem::weakly_canonical`, as every path of the log is.
-  void Made(const std::string& path, FileIdentity identity) { made_[path] = identity; }
-  /// Whether `path` still names a file that this export, or one that it serves, has made. If so,
-  /// it is this export's from now on.
-  bool TakeOver(const std::string& path, FileIdentity identity);
+  /// A file that the export has made at `path`, where there was none. `key` is that of `FileKey`.
+  void Made(const std::string& key, const std::string& path, FileIdentity identity);
+  /// Whether the file of `key` is one that this export, or one that it serves, has made, and
+  /// `identity` is still that file. If so, it is this export's from now on.
+  bool TakeOver(const std::string& key, const FileIdentity& identity);
   /// Fails with `Status::kOutputIsSource` when it would replace a file that the export reads.
   Status Replacing(Replacement replacement);
-  /// Whether `path`, in the form of `std::filesystem::weakly_canonical`, is where a root of this
-  /// export or of one that it serves is to go.
-  bool IsReplacing(const std::string& path) const;
+  /// Whether the file of `key` is where a root of this export or of one that it serves is to go.
+  bool IsReplacing(const std::string& key) const;
   /// A file that the export reads, which it must never write. Fails as `Replacing` does.
   Status Reads(FileIdentity identity);
 
   /// Hands what this export made to the one that it serves, whose output it now is.
   void Join();
-  /// Moves each replacement into place, unless the export has failed or been asked to stop. Keeps
-  /// the first failure to do so, and gives it back.
+  /// Moves each replacement into place, unless the export has failed or been asked to stop, or a
+  /// file that it made has been removed or replaced meanwhile. Keeps the first failure to do so,
+  /// and gives it back.
   Status Commit();
   /// Removes every file that the export made, and every replacement, if it is still the one that
-  /// the export wrote, as if it had never run.
+  /// the export wrote, as if it had never run. What cannot be removed is `left`.
   void Discard();
 
  private:
+  /// A file that the export made, by its key.
+  struct MadeFile {
+    FileIdentity identity;
+    std::string path;
+  };
+
   FailureLog& Top() { return served_ ? served_->Top() : *this; }
-  bool IsRead(FileIdentity identity);
+  bool IsRead(const FileIdentity& identity);
+  Status CheckMade();
+  void Remove(const std::string& path, const FileIdentity& identity);
 
   std::shared_ptr<FailureLog> served_;
   uint64_t room_ = UINT64_MAX;
   Status first_ = Status::kOk;
-  std::unordered_map<std::string, FileIdentity> made_;
+  std::string about_;
+  std::unordered_map<std::string, MadeFile> made_;
   std::vector<Replacement> replacements_;
   std::vector<FileIdentity> read_;
+  std::vector<std::string> left_;
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;
 

@@ -39,6 +39,9 @@ constexpr Message kMessages[] = {
     {Status::kNameTaken,
      "another file came to this name while the output was written, or the file there went; the "
      "output was not put there"},
+    {Status::kMadeFileReplaced,
+     "a file that the conversion made was removed or replaced while it ran; the output was not "
+     "put in place"},
     {Status::kUnknownFormat,
      "this is not an OpenDocument text or spreadsheet, a picture or a ZIP file"},
     {Status::kDamaged, "the file is damaged or incomplete"},

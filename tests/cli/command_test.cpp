@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -208,12 +210,14 @@ std::string LongText(int paragraphs) {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder);
+    const std::string name = entry.path().lexically_relative(folder);
     if (name == "stdout" || name == "stderr") continue;
     if (entry.is_symlink()) {
       files[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory() || entry.is_fifo()) {
+      files[name] = entry.is_directory() ? "folder" : "pipe";
     } else {
-      files[name] = entry.is_directory() ? "folder" : ReadFile(entry.path());
+      files[name] = ReadFile(entry.path());
     }
   }
   return files;
@@ -261,6 +265,7 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
 /// Where a run beside the test is held.
 enum class Moment {
   kRootBegun,    ///< The file that stands in for the root has appeared beside it.
+  kMade,         ///< The file of the name given has been made: a piece, say.
   kRootInPlace,  ///< The root has been moved to its name.
   kReporting,    ///< It is saying how it went.
 };
@@ -275,10 +280,10 @@ class HeldRun {
       : root_(root), moment_(moment) {
     const int watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(watch, root.parent_path().c_str(),
-                      moment == Moment::kRootBegun ? IN_CREATE : IN_MOVED_TO);
+                      IsAfterTheMove() ? IN_MOVED_TO : IN_CREATE);
     std::string line =
         "cd '" + folder.string() + "' && exec " + as + " '" PAGEWRIGHT_COMMAND "' " + arguments;
-    if (moment == Moment::kRootBegun) {
+    if (!IsAfterTheMove()) {
       line += " >'" + (output_.path() / "stdout").string() + "' 2>'" +
               (output_.path() / "stderr").string() + "'";
     } else {
@@ -295,6 +300,7 @@ class HeldRun {
     }
     if (report_[1] >= 0) close(std::exchange(report_[1], -1));
     held_ = AwaitEvent(watch) && Hold();
+    if (held_ && moment == Moment::kRootBegun) temporary_ = BeingWritten(root_);
     close(watch);
   }
   ~HeldRun() {
@@ -304,6 +310,8 @@ class HeldRun {
 
   /// Whether it was held at its moment.
   bool held() const { return held_; }
+  /// The name that the root was written under when it was stopped.
+  const fs::path& temporary() const { return temporary_; }
 
   /// Lets it go on, after `signal` when that is not 0, and gives its exit status as a shell does.
   int Finish(int signal = 0) {
@@ -315,7 +323,7 @@ class HeldRun {
   }
   /// Standard output; once the root is in place, standard error as well.
   std::string Stdout() const {
-    return moment_ == Moment::kRootBegun ? ReadFile(output_.path() / "stdout") : reportText_;
+    return IsAfterTheMove() ? reportText_ : ReadFile(output_.path() / "stdout");
   }
   /// Only while the root is not in place.
   std::string Stderr() const { return ReadFile(output_.path() / "stderr"); }
@@ -341,6 +349,10 @@ class HeldRun {
       bytes.append(block.data(), static_cast<size_t>(size));
     }
     reportText_ = bytes.substr(std::min(filler_, bytes.size()));
+  }
+
+  bool IsAfterTheMove() const {
+    return moment_ == Moment::kRootInPlace || moment_ == Moment::kReporting;
   }
 
   bool AwaitEvent(int watch) const {
@@ -372,7 +384,11 @@ class HeldRun {
     if (moment_ == Moment::kReporting) return AwaitPrinting();
     const bool stopped = kill(process_, SIGSTOP) == 0 &&
                          waitpid(process_, &status_, WUNTRACED) == process_ && WIFSTOPPED(status_);
-    return stopped && (moment_ != Moment::kRootBegun || BeingWritten(root_) != root_);
+    switch (moment_) {
+      case Moment::kRootBegun: return stopped && BeingWritten(root_) != root_;
+      case Moment::kMade: return stopped && fs::exists(root_);
+      default: return stopped;
+    }
   }
 
   /// Waits until the command waits in a write to its standard output or error.
@@ -391,6 +407,7 @@ class HeldRun {
   const TemporaryFolder output_;
   const fs::path root_;
   const Moment moment_;
+  fs::path temporary_;
   pid_t process_ = 0;
   int status_ = 0;
   bool held_ = false;
@@ -416,6 +433,35 @@ std::string MessageOf(const std::string& file, Status status) {
          std::to_string(int(status)) + ")\n";
 }
 
+/// What may come to a name once the file there has gone: ext4 gives the new file the number of the
+/// one that went, and a folder, a link or a pipe may get it too.
+struct Newcomer {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  /// As `Snapshot` sees it, by names under that of the newcomer.
+  std::map<std::string, std::string> seen;
+};
+const Newcomer kNewcomers[] = {
+    {"a file", [](const fs::path& path) { std::ofstream(path) << "other"; }, {{"", "other"}}},
+    {"a folder",
+     [](const fs::path& path) {
+       fs::create_directory(path);
+       std::ofstream(path / "inside") << "other";
+     },
+     {{"", "folder"}, {"/inside", "other"}}},
+    {"a link",
+     [](const fs::path& path) { fs::create_symlink("a.fodt", path); },
+     {{"", "-> a.fodt"}}},
+    {"a pipe", [](const fs::path& path) { mkfifo(path.c_str(), S_IRWXU); }, {{"", "pipe"}}},
+};
+
+/// What `newcomer` leaves at `name`.
+std::map<std::string, std::string> SeenAt(const std::string& name, const Newcomer& newcomer) {
+  std::map<std::string, std::string> seen;
+  for (const auto& [under, bytes] : newcomer.seen) seen[name + under] = bytes;
+  return seen;
+}
+
 TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
   folder_.Write("long.fodt", LongText(100000));
   const auto write = [&](const std::string& name, const std::string& bytes) {
@@ -433,10 +479,25 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
     fs::create_symlink("../outside/kept.htm", folder_.path() / "out/link.htm");
   };
   const auto gone = [&] { fs::remove(folder_.path() / "x.htm"); };
-  const std::string archive = "book.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
-                              "/examples/templates/archive.htm";
-  const struct {
-    const char* name;
+  const auto archiveInto = [](const std::string& folder) {
+    return "book.zip -o " + folder +
+           "/list.htm --template " PAGEWRIGHT_SOURCE_DIR "/examples/templates/archive.htm";
+  };
+  const std::string archive = archiveInto("out");
+  const auto archiveIn = [&](const std::string& folder) {
+    return [=, this] {
+      folder_.Write("book.zip", ZipOf({{"book.fodt", LongText(100000)}}));
+      fs::create_directory(folder_.path() / folder);
+    };
+  };
+  const auto goesAndComes = [&](const std::string& name, const Newcomer& newcomer) {
+    return [=, this] {
+      fs::remove(folder_.path() / name);
+      newcomer.make(folder_.path() / name);
+    };
+  };
+  struct Case {
+    std::string name;
     std::function<void()> before;
     std::string arguments;
     std::string written;  ///< The root whose temporary file the run is held at.
@@ -444,7 +505,8 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
     int signal;
     std::string named;  ///< By the message, which there is none of after a signal.
     std::map<std::string, std::string> changed;  ///< What is not as it was before the run.
-  } kCases[] = {
+  };
+  std::vector<Case> cases = {
       {"a file comes where there was none",
        [] {},
        "long.fodt -o x.htm",
@@ -494,7 +556,31 @@ TEST_F(Command, PutsARootInPlaceOnlyOverWhatItsNameHeldWhenItBegan) {
        "",
        {{"x.htm", "other"}}},
   };
-  for (const auto& [name, before, arguments, written, meanwhile, signal, named, changed] : kCases) {
+  for (const Newcomer& newcomer : kNewcomers) {
+    const auto old = [this] {
+      fs::remove_all(folder_.path() / "x.htm");
+      folder_.Write("x.htm", "old");
+    };
+    cases.push_back({std::string("the root goes and ") + newcomer.name + " comes in its place", old,
+                     "long.fodt -o x.htm", "x.htm", goesAndComes("x.htm", newcomer), 0, "x.htm",
+                     SeenAt("x.htm", newcomer)});
+    // Each in a folder of its own, so that the member's root has the same name.
+    const std::string folder = std::string("member ") + newcomer.name;
+    const std::string member = folder + "/list0002.htm";
+    cases.push_back(
+        {std::string("the root of an archive member goes and ") + newcomer.name + " comes",
+         archiveIn(folder), archiveInto("'" + folder + "'"), member, goesAndComes(member, newcomer),
+         0, member, SeenAt(member, newcomer)});
+  }
+  cases.push_back({"the root of an archive member goes",
+                   archiveIn("gone"),
+                   archiveInto("gone"),
+                   "gone/list0002.htm",
+                   [&] { fs::remove(folder_.path() / "gone/list0002.htm"); },
+                   0,
+                   "gone/list0002.htm",
+                   {}});
+  for (const auto& [name, before, arguments, written, meanwhile, signal, named, changed] : cases) {
     SCOPED_TRACE(name);
     before();
     auto expected = Snapshot(folder_.path());
@@ -747,6 +833,110 @@ TEST_F(Command, SaysSoWhenAFolderKeepsTheRootForAnother) {
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_EQ(run.Stderr(), MessageOf("x.htm", Status::kAccessDenied));
   EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
+
+  // Another's file is renamed over it meanwhile: the name has come to hold another file.
+  ASSERT_EQ(chown(root.c_str(), kUs, kUs), 0);
+  HeldRun renamed(folder_.path(), "long.fodt -o x.htm", root, as);
+  ASSERT_TRUE(renamed.held());
+  const fs::path others = folder_.Write("new", "others");
+  ASSERT_EQ(chown(others.c_str(), kOwner, kOwner), 0);
+  fs::rename(others, root);
+  EXPECT_EQ(renamed.Finish(), 1);
+  EXPECT_EQ(renamed.Stderr(), MessageOf("x.htm", Status::kNameTaken));
+  auto expected = was;
+  expected["x.htm"] = "others";
+  EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+}
+
+TEST_F(Command, SaysWhichFilesThatItMadeItCouldNotRemove) {
+  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "needs the superuser, and setpriv";
+  }
+  // The superuser may remove anything, so the command runs as somebody else.
+  const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  fs::permissions(folder_.path(), fs::perms::all);
+  folder_.Write("long.fodt", LongText(100000));
+  fs::create_directory(folder_.path() / "out");
+  fs::permissions(folder_.path() / "out", fs::perms::all);
+  HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as,
+              Moment::kMade);
+  ASSERT_TRUE(run.held());
+  const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
+  ASSERT_NE(temporary, folder_.path() / "out/x.htm");
+  fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
+                                              ~fs::perms::group_write & ~fs::perms::others_write);
+  EXPECT_EQ(run.Finish(), 1);
+  fs::permissions(folder_.path() / "out", fs::perms::all);
+  const std::string message = MessageOf("out/x.htm", Status::kAccessDenied);
+  EXPECT_EQ(run.Stderr(),
+            message.substr(0, message.size() - 1) +
+                "; these files that it made could not be removed: " +
+                (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
+                ", out/x0001.css\n");
+  EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+}
+
+TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
+  folder_.Write("long.fodt", LongText(100000));
+  const auto was = Snapshot(folder_.path());
+  for (const bool piece : {true, false}) {
+    for (const Newcomer* newcomer : {static_cast<const Newcomer*>(nullptr), &kNewcomers[0],
+                                     &kNewcomers[1], &kNewcomers[2], &kNewcomers[3]}) {
+      SCOPED_TRACE(testing::Message()
+                   << (piece ? "the style sheet" : "the root's temporary file") << " goes"
+                   << (newcomer ? std::string(" and ") + newcomer->name + " comes" : ""));
+      const fs::path piecePath = folder_.path() / "x0001.css";
+      HeldRun run(folder_.path(), "long.fodt -o x.htm",
+                  piece ? piecePath : folder_.path() / "x.htm", "",
+                  piece ? Moment::kMade : Moment::kRootBegun);
+      ASSERT_TRUE(run.held());
+      const fs::path gone = piece ? piecePath : run.temporary();
+      fs::remove(gone);
+      if (newcomer) newcomer->make(gone);
+      EXPECT_EQ(run.Finish(), 1);
+      const std::string named = piece ? std::string("x0001.css")
+                                      : (fs::canonical(folder_.path()) / gone.filename()).string();
+      EXPECT_EQ(run.Stderr(), MessageOf(named, Status::kMadeFileReplaced));
+      auto expected = was;
+      if (newcomer) expected.merge(SeenAt(gone.filename(), *newcomer));
+      EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+      fs::remove_all(gone);
+    }
+  }
+}
+
+TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
+  const std::string book = ZipOf({{"one.fodt", LongText(50000)}, {"two.fodt", kText}});
+  const std::string archive =
+      " --template " PAGEWRIGHT_SOURCE_DIR "/examples/templates/archive.htm";
+  std::map<std::string, std::string> pages;
+  for (const auto& [root, folder] : {std::pair{"index.htm", "bare"}, {"./index.htm", "dotted"}}) {
+    SCOPED_TRACE(root);
+    folder_.Write(std::string(folder) + "/book.zip", book);
+    ASSERT_EQ(Run(std::string("book.zip -o ") + root + archive, std::string("cd ") + folder + ";"),
+              0)
+        << File("stderr");
+    std::map<std::string, std::string> written = Snapshot(folder_.path() / folder);
+    written.erase("book.zip");
+    EXPECT_EQ(LinkFault(written), "");
+    if (pages.empty()) pages = written;
+    EXPECT_EQ(Briefly(written), Briefly(pages));
+    EXPECT_GT(written.size(), 3U);
+
+    // A file that comes to the root's name meanwhile is named, and nothing of the run stays.
+    folder_.Write("book.zip", book);
+    const auto was = Snapshot(folder_.path());
+    HeldRun run(folder_.path(), std::string("book.zip -o ") + root + archive,
+                folder_.path() / "index.htm");
+    ASSERT_TRUE(run.held());
+    folder_.Write("index.htm", "other");
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_EQ(run.Stderr(), MessageOf(root, Status::kNameTaken));
+    auto expected = was;
+    expected["index.htm"] = "other";
+    EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+    fs::remove(folder_.path() / "index.htm");
+  }
 }
 
 TEST_F(Command, RefusesWrongUsage) {

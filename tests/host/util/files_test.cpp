@@ -1,11 +1,14 @@
 #include "host/util/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "host/util/faults.h"
 #include "tests/support/conversion.h"
@@ -72,21 +75,45 @@ TEST_F(Files, NeverWriteOverAnother) {
   fs::remove(folder_.path() / "swapped");
   fs::create_symlink(other, folder_.path() / "swapped");
   file->Write("text");
-  EXPECT_EQ(file->Close(), Status::kWriteFailed);
+  EXPECT_EQ(file->Close(), Status::kMadeFileReplaced);
   EXPECT_EQ(ReadFile(other), "precious");
 }
 
-/// Every name in `folder`, hidden ones included, with the bytes of its file or the target of its
-/// link.
+/// Every name in `folder`, hidden ones included, with the bytes of its file, the target of its
+/// link, or what else it is.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename()] = entry.is_symlink()
-                                         ? "-> " + fs::read_symlink(entry.path()).string()
-                                         : ReadFile(entry.path());
+    std::string& content = files[entry.path().filename()];
+    if (entry.is_symlink()) {
+      content = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      content = "folder of " + std::to_string(std::distance(fs::directory_iterator(entry), {}));
+    } else {
+      content = entry.is_fifo() ? "pipe" : ReadFile(entry.path());
+    }
   }
   return files;
 }
+
+/// What may come to a name once the file there has gone: ext4 gives the new file the number of
+/// the one that went, and a folder or a link may get it too.
+struct Newcomer {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* seen;  ///< By `Contents`.
+};
+const Newcomer kNewcomers[] = {
+    {"a file", [](const fs::path& path) { std::ofstream(path) << "other"; }, "other"},
+    {"a folder",
+     [](const fs::path& path) {
+       fs::create_directory(path);
+       std::ofstream(path / "inside") << "other";
+     },
+     "folder of 1"},
+    {"a link", [](const fs::path& path) { fs::create_symlink("b", path); }, "-> b"},
+    {"a pipe", [](const fs::path& path) { mkfifo(path.c_str(), S_IRWXU); }, "pipe"},
+};
 
 TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
   const auto write = [&](const char* name, const char* bytes) -> std::function<void()> {
@@ -106,14 +133,21 @@ TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
     linkComes();
   };
   const auto goes = [&] { fs::remove(folder_.path() / "a"); };
-  const struct {
+  const auto comesInstead = [&](const Newcomer& newcomer) -> std::function<void()> {
+    return [=, this] {
+      goes();
+      newcomer.make(folder_.path() / "a");
+    };
+  };
+  struct Case {
     const char* name;
     std::function<void()> before;
     bool ofChild;  ///< Its name is first taken by the export that it serves, as a child's is.
     std::function<void()> meanwhile;
     Status status;
     std::map<std::string, std::string> left;
-  } kCases[] = {
+  };
+  const Case kCases[] = {
       {"nothing was there", nothing, false, nothing, Status::kOk, {{"a", "root"}}},
       {"a file comes", nothing, false, comes, Status::kNameTaken, {{"a", "other"}}},
       {"a link comes", nothing, false, linkComes, Status::kNameTaken, {{"a", "-> b"}}},
@@ -129,9 +163,24 @@ TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
       {"a child's, nothing comes", nothing, true, nothing, Status::kOk, {{"a", "root"}}},
       {"a child's, another comes", nothing, true, replaced, Status::kNameTaken, {{"a", "other"}}},
   };
-  for (const bool flagsRefused : {false, true}) {
-    for (const auto& [name, before, ofChild, meanwhile, status, left] : kCases) {
-      SCOPED_TRACE(testing::Message() << name << (flagsRefused ? ", by a plain rename" : ""));
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  for (const Newcomer& newcomer : kNewcomers) {
+    for (const bool ofChild : {false, true}) {
+      cases.push_back({newcomer.name,
+                       ofChild ? nothing : old,
+                       ofChild,
+                       comesInstead(newcomer),
+                       Status::kNameTaken,
+                       {{"a", newcomer.seen}}});
+    }
+  }
+  for (const auto& [flagsRefused, bare] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    for (const auto& [name, before, ofChild, meanwhile, status, left] : cases) {
+      SCOPED_TRACE(testing::Message() << name << (ofChild ? ", of a child" : "")
+                                      << (flagsRefused ? ", by a plain rename" : "")
+                                      << (bare ? ", told by its number" : ""));
+      std::optional<host::PlannedFault> bareness;
+      if (bare) bareness.emplace(host::Fault::kBareIdentity, 0, true);
       fs::remove_all(folder_.path());
       fs::create_directory(folder_.path());
       log_ = std::make_shared<host::FailureLog>();
@@ -149,6 +198,7 @@ TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
       ASSERT_EQ(file->Close(), Status::kOk);
       meanwhile();
       own->Join();
+      bareness.reset();
       std::optional<host::PlannedFault> fault;
       if (flagsRefused) fault.emplace(host::Fault::kRenameFlags, 0);
       EXPECT_EQ(log_->Commit(), status);
@@ -157,6 +207,102 @@ TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
       EXPECT_EQ(fault && fault->happened(), flagsRefused);
     }
   }
+}
+
+TEST_F(Files, TellTheFilesThatTheyMadeFromThoseThatCameToTheirNames) {
+  const struct {
+    const char* name;
+    CreateMode mode;
+    bool closed;  ///< The file is whole before the other comes.
+  } kFiles[] = {
+      {"a piece not yet written", CreateMode::kNew, false},
+      {"a piece written", CreateMode::kNew, true},
+      {"a root's temporary file", CreateMode::kReplace, false},
+      {"a root's temporary file, written", CreateMode::kReplace, true},
+  };
+  for (const bool bare : {false, true}) {
+    for (const auto& [name, mode, closed] : kFiles) {
+      for (const Newcomer& newcomer : kNewcomers) {
+        SCOPED_TRACE(testing::Message() << newcomer.name << " comes to " << name
+                                        << (bare ? ", told by its number" : ""));
+        fs::remove_all(folder_.path());
+        fs::create_directory(folder_.path());
+        log_ = std::make_shared<host::FailureLog>();
+        std::optional<host::PlannedFault> bareness;
+        if (bare) bareness.emplace(host::Fault::kBareIdentity, 0, true);
+        FileHandle file;
+        ASSERT_EQ(Create("a", file, mode), Status::kOk);
+        if (closed) {
+          ASSERT_EQ(file->Write("mine"), Status::kOk);
+          ASSERT_EQ(file->Close(), Status::kOk);
+        }
+        const fs::path path = BeingWritten(folder_.path() / "a");
+        fs::remove(path);
+        newcomer.make(path);
+        if (!closed) {
+          EXPECT_EQ(file->Write(std::string(100000, 'x')), Status::kMadeFileReplaced);
+          EXPECT_EQ(file->Close(), Status::kMadeFileReplaced);
+        }
+        file.reset();
+        EXPECT_EQ(log_->Commit(), Status::kMadeFileReplaced);
+        EXPECT_EQ(log_->about(), path.string());
+        log_->Discard();
+        EXPECT_EQ(Contents(folder_.path()),
+                  (std::map<std::string, std::string>{{path.filename(), newcomer.seen}}));
+      }
+    }
+  }
+}
+
+TEST_F(Files, HoldOpenOnlyAShareOfTheDescriptorsForFilesToldByTheirNumbers) {
+  constexpr rlim_t kDescriptors = 64, kHeld = kDescriptors / 4;
+  struct rlimit was = {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  struct rlimit limit = was;
+  limit.rlim_cur = kDescriptors;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  std::vector<FileHandle> files(kHeld + 1);
+  {
+    const host::PlannedFault bareness(host::Fault::kBareIdentity, 0, true);
+    for (size_t i = 0; i < kHeld; ++i) {
+      EXPECT_EQ(Create("p" + std::to_string(i), files[i]), Status::kOk) << i;
+    }
+    EXPECT_EQ(Create("over", files[kHeld]), Status::kCreateFailed);
+    EXPECT_FALSE(fs::exists(folder_.path() / "over"));
+    files.clear();
+    log_->Discard();
+    log_ = std::make_shared<host::FailureLog>();
+    FileHandle file;
+    EXPECT_EQ(Create("again", file), Status::kOk);
+  }
+  setrlimit(RLIMIT_NOFILE, &was);
+}
+
+TEST_F(Files, KeyAFileByOneFormOfItsPathWhetherItIsThereOrNot) {
+  fs::create_directory(folder_.path() / "sub");
+  fs::create_directory_symlink("sub", folder_.path() / "link");
+  const fs::path was = fs::current_path();
+  fs::current_path(folder_.path());
+  const auto keys = [] {
+    std::set<std::string> found;
+    for (const char* path :
+         {"sub/a", "./sub/a", "sub//a", "link/a", "sub/../sub/a", "link/../sub/a"}) {
+      found.insert(host::FileKey(path));
+    }
+    found.insert(host::FileKey(fs::absolute("sub/a")));
+    fs::current_path("sub");
+    found.insert(host::FileKey("a"));
+    found.insert(host::FileKey("./a"));
+    fs::current_path("..");
+    return found;
+  };
+  const std::set<std::string> absent = keys();
+  std::ofstream("sub/a") << "there";
+  const std::set<std::string> present = keys();
+  fs::current_path(was);
+  EXPECT_EQ(absent.size(), 1U);
+  EXPECT_EQ(present, absent);
+  EXPECT_EQ(*absent.begin(), (fs::canonical(folder_.path()) / "sub/a").string());
 }
 
 TEST_F(Files, LeaveNothingWhoseStatusTheyCannotRead) {
