@@ -7,6 +7,7 @@
 #include "host/access/handle.h"
 #include "host/access/open.h"
 #include "tests/host/odf/documents.h"
+#include "tests/support/fixtures.h"
 
 namespace pagewright::test {
 namespace {
@@ -307,6 +308,47 @@ TEST(OdfSheets, AHiddenSheetShowsOnlyWhereHiddenContentIsAskedFor) {
         }
       }
     }
+  }
+}
+
+/// A package's sheet takes `display` from the named style or the family's default in its styles
+/// file, where its own automatic style says nothing of it.
+TEST(OdfSheets, AHiddenSheetMayInheritWhatHidesIt) {
+  const auto style = [](const std::string& element, const std::string& name,
+                        const std::string& attributes) {
+    return "<" + element + " style:family='table' " + name + ">" + "<style:table-properties " +
+           attributes + "/></" + element + ">";
+  };
+  const auto sheet = [](const std::string& name, const std::string& styleName) {
+    const std::string styled = styleName.empty() ? "" : " table:style-name='" + styleName + "'";
+    return Wrapped("table:table", Row(Cell(name)), "table:name='" + name + "'" + styled);
+  };
+  const struct {
+    const char* name;
+    std::string named, automatic, sheets;
+  } kCases[] = {
+      {"a named parent", style("style:style", "style:name='Gone'", "table:display='false'"),
+       style("style:style", "style:name='ta1' style:parent-style-name='Gone'",
+             "style:writing-mode='lr-tb'"),
+       sheet("first", "") + sheet("secret", "ta1") + sheet("third", "")},
+      {"the default style",
+       style("style:default-style", "", "table:display='false'") +
+           style("style:style", "style:name='Shown'", "table:display='true'"),
+       style("style:style", "style:name='ta1'", "style:writing-mode='lr-tb'"),
+       sheet("first", "Shown") + sheet("secret", "ta1") + sheet("third", "Shown")},
+  };
+  for (const auto& [name, named, automatic, sheets] : kCases) {
+    const std::string package = ZipOf({
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"content.xml",
+         XmlFile("office:document-content", Wrapped("office:automatic-styles", automatic) +
+                                                Body("office:spreadsheet", sheets))},
+        {"styles.xml", XmlFile("office:document-styles", Wrapped("office:styles", named))},
+    });
+    EXPECT_EQ(Printed(Read(package).root()), "A1firstA1third") << name;
+    EXPECT_EQ(Printed(Read(package, BodyOnly({{Option::kShowHidden, 1}})).root()),
+              "A1firstA1secretA1third")
+        << name;
   }
 }
 
