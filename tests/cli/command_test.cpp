@@ -939,6 +939,30 @@ TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
   }
 }
 
+TEST_F(Command, LoadsATemplateOnceWhateverNameLinksToIt) {
+  const std::string folder = folder_.path() / "in";
+  folder_.Write("in/b.htm", "<a href=\"{## link template=main.htm}\">main</a>");
+  fs::create_directory_symlink(".", folder + "/same");
+  const std::string names[] = {"b.htm", folder + "/b.htm", "same/b.htm", "../in/./b.htm"};
+  std::string links;
+  for (const std::string& name : names)
+    links += "<a href=\"{## link template=" + name + "}\">b</a>";
+  folder_.Write("in/main.htm",
+                links + "<a href=\"{## link template=" + folder + "/main.htm}\">main</a>");
+  for (const std::string& main :
+       {folder + "/main.htm", std::string("in/main.htm"), std::string("in/same/main.htm")}) {
+    SCOPED_TRACE(main);
+    fs::remove_all(folder_.path() / "out");
+    ASSERT_EQ(Run("a.fodt -o out/x.htm --flavour 21 --template " + main), 0) << File("stderr");
+    EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm", "x0001.htm", "x0002.htm"}));
+    EXPECT_EQ(AttributeValues(File("out/x.htm"), "a", "href"),
+              (std::vector<std::string>{"x0001.htm", "x0001.htm", "x0001.htm", "x0001.htm",
+                                        "x0002.htm"}));
+    EXPECT_EQ(AttributeValues(File("out/x0001.htm"), "a", "href"),
+              std::vector<std::string>{"x0002.htm"});
+  }
+}
+
 TEST_F(Command, RefusesWrongUsage) {
   for (const char* flags :
        {"--frobnicate", "--charset klingon", "--images tiff", "--flavour x", "--split -1",
