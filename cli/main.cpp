@@ -151,7 +151,10 @@ class Conversion {
     if (folder.empty() || stat(folder.c_str(), &there) == 0 || errno != ENOENT) return Status::kOk;
     RETURN_IF_FAILED(MakeFolders(folder.parent_path()));
     if (mkdir(folder.c_str(), kFolderMode) == 0) {
-      madeFolders_.push_back(folder);
+      // One that cannot be told apart from what may come in its place stays.
+      if (host::FileIdentity made; host::IdentifyEntry(folder.c_str(), made)) {
+        madeFolders_.push_back({folder, std::move(made)});
+      }
       return Status::kOk;
     }
     // Another run may have made it meanwhile.
@@ -159,10 +162,12 @@ class Conversion {
   }
 
   /// After a failure: the folders that were made for the output go again, deepest first, if
-  /// nothing else has come into them meanwhile.
+  /// nothing else has come into them meanwhile, nor another folder in their place.
   void RemoveFolders() const {
     for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
-      if (rmdir(folder->c_str()) != 0) return;
+      if (!host::StillNames(folder->path, folder->identity) || rmdir(folder->path.c_str()) != 0) {
+        return;
+      }
     }
   }
 
@@ -260,7 +265,11 @@ class Conversion {
   std::string refusal_;  ///< What the source is, where it is refused for it.
   std::string report_;
   std::vector<std::string> made_;
-  std::vector<std::filesystem::path> madeFolders_;
+  struct MadeFolder {
+    std::string path;
+    host::FileIdentity identity;
+  };
+  std::vector<MadeFolder> madeFolders_;
   /// Of the export, which it outlasts.
   std::shared_ptr<const host::FailureLog> output_;
 };

@@ -905,6 +905,18 @@ TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
   }
 }
 
+TEST_F(Command, LeavesAFolderThatCameInPlaceOfOneThatItMade) {
+  folder_.Write("long.fodt", LongText(100000));
+  const std::string meanwhile =
+      "& command=$!; while kill -0 $command && ! ls -a new/deep 2>/dev/null | grep -q '^[.]x'; do "
+      "sleep 0.01; done; kill -STOP $command; rm -r new; mkdir -p new/deep; kill -CONT $command;"
+      " wait $command";
+  EXPECT_EQ(Run("long.fodt -o new/deep/x.htm", "", meanwhile), 1);
+  EXPECT_THAT(File("stderr"), HasSubstr("(status 407)"));
+  EXPECT_EQ(Listing("new"), std::set<std::string>{"deep"});
+  EXPECT_EQ(Listing("new/deep"), std::set<std::string>{});
+}
+
 TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
   const std::string book = ZipOf({{"one.fodt", LongText(50000)}, {"two.fodt", kText}});
   const std::string archive =
