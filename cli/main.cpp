@@ -57,6 +57,9 @@ void CatchStopSignals() {
 /// What an open that fails for a loop of symbolic links tells of it.
 constexpr std::string_view kLoopMessage = "the name leads round a loop of symbolic links";
 
+/// What a failure that a stop signal caused tells of it, where it is told.
+constexpr std::string_view kStopMessage = "the conversion was stopped by a signal";
+
 bool IsLoop(const std::string& path) {
   std::error_code error;
   return std::filesystem::status(path, error).type() == std::filesystem::file_type::none &&
@@ -95,8 +98,9 @@ class Conversion {
       return Failed(status) ? ReportFailure(status) : ReportSuccess();
     }
     RemoveFolders();
-    EndIfStopped();
-    const ExitStatus exitStatus = ReportFailure(status);
+    // A stop that could not undo all that the export made says what is left before it ends.
+    if (!output_ || output_->left().empty()) EndIfStopped();
+    const ExitStatus exitStatus = ReportFailure(status, gStoppedBy != 0);
     EndIfStopped();
     return exitStatus;
   }
@@ -244,12 +248,15 @@ class Conversion {
     return kSuccess;
   }
 
-  ExitStatus ReportFailure(Status status) const {
+  /// `stopped` when a stop signal ended the conversion before its root was in place.
+  ExitStatus ReportFailure(Status status, bool stopped = false) const {
     std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
     // A file that cannot be read is no ordinary file, unless its name leads nowhere.
     if (status == Status::kReadFailed && IsLoop(subject_)) message = kLoopMessage;
-    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)", subject_.c_str(),
-                 static_cast<int>(message.size()), message.data(), static_cast<unsigned>(status));
+    if (stopped) message = kStopMessage;
+    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)",
+                 (stopped ? arguments_.root : subject_).c_str(), static_cast<int>(message.size()),
+                 message.data(), static_cast<unsigned>(status));
     if (output_ && !output_->left().empty()) {
       const char* separator = "; these files that it made could not be removed: ";
       for (const std::string& path : output_->left()) {

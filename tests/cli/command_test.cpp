@@ -856,24 +856,31 @@ TEST_F(Command, SaysWhichFilesThatItMadeItCouldNotRemove) {
   const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   fs::permissions(folder_.path(), fs::perms::all);
   folder_.Write("long.fodt", LongText(100000));
-  fs::create_directory(folder_.path() / "out");
-  fs::permissions(folder_.path() / "out", fs::perms::all);
-  HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as,
-              Moment::kMade);
-  ASSERT_TRUE(run.held());
-  const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
-  ASSERT_NE(temporary, folder_.path() / "out/x.htm");
-  fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
-                                              ~fs::perms::group_write & ~fs::perms::others_write);
-  EXPECT_EQ(run.Finish(), 1);
-  fs::permissions(folder_.path() / "out", fs::perms::all);
-  const std::string message = MessageOf("out/x.htm", Status::kAccessDenied);
-  EXPECT_EQ(run.Stderr(),
-            message.substr(0, message.size() - 1) +
-                "; these files that it made could not be removed: " +
-                (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
-                ", out/x0001.css\n");
-  EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+  // Stopped by a signal, it says so too before it ends by it.
+  for (const int signal : {0, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(folder_.path() / "out");
+    fs::create_directory(folder_.path() / "out");
+    fs::permissions(folder_.path() / "out", fs::perms::all);
+    HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as,
+                Moment::kMade);
+    ASSERT_TRUE(run.held());
+    const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
+    ASSERT_NE(temporary, folder_.path() / "out/x.htm");
+    fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
+                                                ~fs::perms::group_write & ~fs::perms::others_write);
+    EXPECT_EQ(run.Finish(signal), signal == 0 ? 1 : 128 + signal);
+    fs::permissions(folder_.path() / "out", fs::perms::all);
+    const std::string message =
+        signal == 0 ? MessageOf("out/x.htm", Status::kAccessDenied)
+                    : "pagewright: out/x.htm: the conversion was stopped by a signal (status 32)\n";
+    EXPECT_EQ(run.Stderr(),
+              message.substr(0, message.size() - 1) +
+                  "; these files that it made could not be removed: " +
+                  (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
+                  ", out/x0001.css\n");
+    EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+  }
 }
 
 TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
