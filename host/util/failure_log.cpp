@@ -207,6 +207,8 @@ Status FailureLog::Commit() {
     replacing_.erase(replacement.path);
     replacements_.pop_back();
   }
+  // What was replaced is gone, and so is any hold on it.
+  replaced_.Clear();
   return first_;
 }
 
