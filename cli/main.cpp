@@ -57,6 +57,9 @@ void CatchStopSignals() {
 /// What an open that fails for a loop of symbolic links tells of it.
 constexpr std::string_view kLoopMessage = "the name leads round a loop of symbolic links";
 
+/// What a failure that a stop signal caused tells of it, where it is told.
+constexpr std::string_view kStopMessage = "the conversion was stopped by a signal";
+
 bool IsLoop(const std::string& path) {
   std::error_code error;
   return std::filesystem::status(path, error).type() == std::filesystem::file_type::none &&
@@ -95,8 +98,9 @@ class Conversion {
       return Failed(status) ? ReportFailure(status) : ReportSuccess();
     }
     RemoveFolders();
-    EndIfStopped();
-    const ExitStatus exitStatus = ReportFailure(status);
+    // A stop that could not undo all that the export made says what is left before it ends.
+    if (!output_ || output_->left().empty()) EndIfStopped();
+    const ExitStatus exitStatus = ReportFailure(status, gStoppedBy != 0);
     EndIfStopped();
     return exitStatus;
   }
@@ -151,7 +155,10 @@ class Conversion {
     if (folder.empty() || stat(folder.c_str(), &there) == 0 || errno != ENOENT) return Status::kOk;
     RETURN_IF_FAILED(MakeFolders(folder.parent_path()));
     if (mkdir(folder.c_str(), kFolderMode) == 0) {
-      madeFolders_.push_back(folder);
+      // One that cannot be told apart from what may come in its place stays.
+      if (host::FileIdentity made; host::IdentifyEntry(folder.c_str(), made)) {
+        madeFolders_.push_back({folder, std::move(made)});
+      }
       return Status::kOk;
     }
     // Another run may have made it meanwhile.
@@ -159,10 +166,12 @@ class Conversion {
   }
 
   /// After a failure: the folders that were made for the output go again, deepest first, if
-  /// nothing else has come into them meanwhile.
+  /// nothing else has come into them meanwhile, nor another folder in their place.
   void RemoveFolders() const {
     for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
-      if (rmdir(folder->c_str()) != 0) return;
+      if (!host::StillNames(folder->path, folder->identity) || rmdir(folder->path.c_str()) != 0) {
+        return;
+      }
     }
   }
 
@@ -239,12 +248,15 @@ class Conversion {
     return kSuccess;
   }
 
-  ExitStatus ReportFailure(Status status) const {
+  /// `stopped` when a stop signal ended the conversion before its root was in place.
+  ExitStatus ReportFailure(Status status, bool stopped = false) const {
     std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
     // A file that cannot be read is no ordinary file, unless its name leads nowhere.
     if (status == Status::kReadFailed && IsLoop(subject_)) message = kLoopMessage;
-    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)", subject_.c_str(),
-                 static_cast<int>(message.size()), message.data(), static_cast<unsigned>(status));
+    if (stopped) message = kStopMessage;
+    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)",
+                 (stopped ? arguments_.root : subject_).c_str(), static_cast<int>(message.size()),
+                 message.data(), static_cast<unsigned>(status));
     if (output_ && !output_->left().empty()) {
       const char* separator = "; these files that it made could not be removed: ";
       for (const std::string& path : output_->left()) {
@@ -260,7 +272,11 @@ class Conversion {
   std::string refusal_;  ///< What the source is, where it is refused for it.
   std::string report_;
   std::vector<std::string> made_;
-  std::vector<std::filesystem::path> madeFolders_;
+  struct MadeFolder {
+    std::string path;
+    host::FileIdentity identity;
+  };
+  std::vector<MadeFolder> madeFolders_;
   /// Of the export, which it outlasts.
   std::shared_ptr<const host::FailureLog> output_;
 };

@@ -124,10 +124,16 @@ class Loader {
     return Status::kOk;
   }
 
+  /// One key for a template, however its name is written: relative or absolute, through `..`, or
+  /// through a symlink, so that no template is loaded twice as two.
   ByteString KeyOf(const FileSpec& spec) const {
-    const std::filesystem::path path =
+    namespace fs = std::filesystem;
+    const fs::path path =
         spec.kind == SpecKind::kWidePath ? UTWideToUTF8(spec.widePath) : spec.path;
-    return ByteString(path.lexically_normal().string(), &instance_.memory);
+    std::error_code error;
+    fs::path key = fs::absolute(path, error);
+    if (!error) key = fs::weakly_canonical(key, error);
+    return ByteString((error ? path.lexically_normal() : key).string(), &instance_.memory);
   }
 
   HTMLINSTANCE& instance_;

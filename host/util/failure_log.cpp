@@ -124,38 +124,43 @@ bool FailureLog::TakeOver(const std::string& key, const FileIdentity& identity) 
   return false;
 }
 
-bool FailureLog::IsRead(const FileIdentity& identity) {
-  return std::ranges::find(Top().read_, identity) != Top().read_.end();
+void FailureLog::Identities::Add(const FileIdentity& identity) {
+  std::vector<FileIdentity>& files = byNumber_[{identity.device, identity.inode}];
+  if (std::ranges::find(files, identity) == files.end()) files.push_back(identity);
+}
+
+bool FailureLog::Identities::Contains(const FileIdentity& identity) const {
+  const auto files = byNumber_.find({identity.device, identity.inode});
+  return files != byNumber_.end() &&
+         std::ranges::find(files->second, identity) != files->second.end();
+}
+
+void FailureLog::Identities::Merge(const Identities& other) {
+  for (const auto& [number, files] : other.byNumber_) {
+    for (const FileIdentity& identity : files) Add(identity);
+  }
 }
 
 Status FailureLog::Replacing(Replacement replacement) {
-  const bool clashes = replacement.replaced && IsRead(*replacement.replaced);
+  const bool clashes = replacement.replaced && Top().read_.Contains(*replacement.replaced);
+  replacing_.insert(replacement.path);
+  if (replacement.replaced) replaced_.Add(*replacement.replaced);
   replacements_.push_back(std::move(replacement));
   return clashes ? Keep(Status::kOutputIsSource) : Status::kOk;
 }
 
 bool FailureLog::IsReplacing(const std::string& key) const {
   for (const FailureLog* log = this; log != nullptr; log = log->served_.get()) {
-    if (std::ranges::find(log->replacements_, key, &Replacement::path) !=
-        log->replacements_.end()) {
-      return true;
-    }
+    if (log->replacing_.contains(key)) return true;
   }
   return false;
 }
 
 Status FailureLog::Reads(FileIdentity identity) {
-  FailureLog& top = Top();
-  top.read_.push_back(identity);
+  Top().read_.Add(identity);
   // Any export of the tree may be about to replace it.
-  std::vector<FailureLog*> logs{this};
-  for (FailureLog* log = served_.get(); log != nullptr; log = log->served_.get()) {
-    logs.push_back(log);
-  }
-  for (const FailureLog* log : logs) {
-    for (const Replacement& replacement : log->replacements_) {
-      if (replacement.replaced == identity) return Keep(Status::kOutputIsSource);
-    }
+  for (const FailureLog* log = this; log != nullptr; log = log->served_.get()) {
+    if (log->replaced_.Contains(identity)) return Keep(Status::kOutputIsSource);
   }
   return Status::kOk;
 }
@@ -164,8 +169,12 @@ void FailureLog::Join() {
   if (!served_) return;
   served_->made_.merge(made_);
   std::ranges::move(replacements_, std::back_inserter(served_->replacements_));
+  served_->replacing_.merge(replacing_);
+  served_->replaced_.Merge(replaced_);
   made_.clear();
   replacements_.clear();
+  replacing_.clear();
+  replaced_.Clear();
 }
 
 /// Fails when a file that the export made has been removed or replaced. That of a root is looked
@@ -195,8 +204,11 @@ Status FailureLog::Commit() {
     if (const auto made = made_.find(replacement.path); made != made_.end()) {
       made->second.identity = replacement.written;
     }
+    replacing_.erase(replacement.path);
     replacements_.pop_back();
   }
+  // What was replaced is gone, and so is any hold on it.
+  replaced_.Clear();
   return first_;
 }
 
@@ -210,6 +222,8 @@ void FailureLog::Discard() {
   for (const Replacement& replacement : std::exchange(replacements_, {})) {
     Remove(replacement.temporary, replacement.written);
   }
+  replacing_.clear();
+  replaced_.Clear();
   for (const auto& [key, made] : std::exchange(made_, {})) Remove(made.path, made.identity);
   std::ranges::sort(Top().left_);
 }

@@ -4,11 +4,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -126,8 +128,21 @@ class FailureLog {
     std::string path;
   };
 
+  /// Files looked up by their numbers, and told apart among those of one number by all that
+  /// tells them, so that an archive of many members costs no more for each.
+  class Identities {
+   public:
+    /// Adds `identity`, unless it tells a file that is there already.
+    void Add(const FileIdentity& identity);
+    bool Contains(const FileIdentity& identity) const;
+    void Merge(const Identities& other);
+    void Clear() { byNumber_.clear(); }
+
+   private:
+    std::map<std::pair<uint64_t, uint64_t>, std::vector<FileIdentity>> byNumber_;
+  };
+
   FailureLog& Top() { return served_ ? served_->Top() : *this; }
-  bool IsRead(const FileIdentity& identity);
   Status CheckMade();
   void Remove(const std::string& path, const FileIdentity& identity);
 
@@ -137,7 +152,9 @@ class FailureLog {
   std::string about_;
   std::unordered_map<std::string, MadeFile> made_;
   std::vector<Replacement> replacements_;
-  std::vector<FileIdentity> read_;
+  std::unordered_set<std::string> replacing_;  ///< The keys of `replacements_`.
+  Identities replaced_;                        ///< What they replace.
+  Identities read_;
   std::vector<std::string> left_;
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;

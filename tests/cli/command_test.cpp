@@ -856,24 +856,31 @@ TEST_F(Command, SaysWhichFilesThatItMadeItCouldNotRemove) {
   const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   fs::permissions(folder_.path(), fs::perms::all);
   folder_.Write("long.fodt", LongText(100000));
-  fs::create_directory(folder_.path() / "out");
-  fs::permissions(folder_.path() / "out", fs::perms::all);
-  HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as,
-              Moment::kMade);
-  ASSERT_TRUE(run.held());
-  const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
-  ASSERT_NE(temporary, folder_.path() / "out/x.htm");
-  fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
-                                              ~fs::perms::group_write & ~fs::perms::others_write);
-  EXPECT_EQ(run.Finish(), 1);
-  fs::permissions(folder_.path() / "out", fs::perms::all);
-  const std::string message = MessageOf("out/x.htm", Status::kAccessDenied);
-  EXPECT_EQ(run.Stderr(),
-            message.substr(0, message.size() - 1) +
-                "; these files that it made could not be removed: " +
-                (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
-                ", out/x0001.css\n");
-  EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+  // Stopped by a signal, it says so too before it ends by it.
+  for (const int signal : {0, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(folder_.path() / "out");
+    fs::create_directory(folder_.path() / "out");
+    fs::permissions(folder_.path() / "out", fs::perms::all);
+    HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as,
+                Moment::kMade);
+    ASSERT_TRUE(run.held());
+    const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
+    ASSERT_NE(temporary, folder_.path() / "out/x.htm");
+    fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
+                                                ~fs::perms::group_write & ~fs::perms::others_write);
+    EXPECT_EQ(run.Finish(signal), signal == 0 ? 1 : 128 + signal);
+    fs::permissions(folder_.path() / "out", fs::perms::all);
+    const std::string message =
+        signal == 0 ? MessageOf("out/x.htm", Status::kAccessDenied)
+                    : "pagewright: out/x.htm: the conversion was stopped by a signal (status 32)\n";
+    EXPECT_EQ(run.Stderr(),
+              message.substr(0, message.size() - 1) +
+                  "; these files that it made could not be removed: " +
+                  (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
+                  ", out/x0001.css\n");
+    EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+  }
 }
 
 TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
@@ -903,6 +910,18 @@ TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
       fs::remove_all(gone);
     }
   }
+}
+
+TEST_F(Command, LeavesAFolderThatCameInPlaceOfOneThatItMade) {
+  folder_.Write("long.fodt", LongText(100000));
+  const std::string meanwhile =
+      "& command=$!; while kill -0 $command && ! ls -a new/deep 2>/dev/null | grep -q '^[.]x'; do "
+      "sleep 0.01; done; kill -STOP $command; rm -r new; mkdir -p new/deep; kill -CONT $command;"
+      " wait $command";
+  EXPECT_EQ(Run("long.fodt -o new/deep/x.htm", "", meanwhile), 1);
+  EXPECT_THAT(File("stderr"), HasSubstr("(status 407)"));
+  EXPECT_EQ(Listing("new"), std::set<std::string>{"deep"});
+  EXPECT_EQ(Listing("new/deep"), std::set<std::string>{});
 }
 
 TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
@@ -936,6 +955,30 @@ TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
     expected["index.htm"] = "other";
     EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
     fs::remove(folder_.path() / "index.htm");
+  }
+}
+
+TEST_F(Command, LoadsATemplateOnceWhateverNameLinksToIt) {
+  const std::string folder = folder_.path() / "in";
+  folder_.Write("in/b.htm", "<a href=\"{## link template=main.htm}\">main</a>");
+  fs::create_directory_symlink(".", folder + "/same");
+  const std::string names[] = {"b.htm", folder + "/b.htm", "same/b.htm", "../in/./b.htm"};
+  std::string links;
+  for (const std::string& name : names)
+    links += "<a href=\"{## link template=" + name + "}\">b</a>";
+  folder_.Write("in/main.htm",
+                links + "<a href=\"{## link template=" + folder + "/main.htm}\">main</a>");
+  for (const std::string& main :
+       {folder + "/main.htm", std::string("in/main.htm"), std::string("in/same/main.htm")}) {
+    SCOPED_TRACE(main);
+    fs::remove_all(folder_.path() / "out");
+    ASSERT_EQ(Run("a.fodt -o out/x.htm --flavour 21 --template " + main), 0) << File("stderr");
+    EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm", "x0001.htm", "x0002.htm"}));
+    EXPECT_EQ(AttributeValues(File("out/x.htm"), "a", "href"),
+              (std::vector<std::string>{"x0001.htm", "x0001.htm", "x0001.htm", "x0001.htm",
+                                        "x0002.htm"}));
+    EXPECT_EQ(AttributeValues(File("out/x0001.htm"), "a", "href"),
+              std::vector<std::string>{"x0002.htm"});
   }
 }
 
