@@ -67,14 +67,15 @@ Status AddMapped(std::u16string_view text, bool url, CodeBytes& bytes, HTMLINSTA
     const char16_t unit = text.front();
     const char16_t code = codes[codes.size() - text.size()];
     const char32_t character = TakeCharacter(text);
-    const char16_t fallback = FallbackCharacter(unit, Charset::kUnicode, charset.output, kLacking);
     if (code != kLacking) {
       bytes.Add(code);
     } else if (character == kLacking) {
       bytes.Add(charset.replacement);
     } else if (url) {
       bytes.AddPercentEncoded(character);
-    } else if (fallback != kLacking) {
+    } else if (const char16_t fallback =
+                   FallbackCharacter(unit, Charset::kUnicode, charset.output, kLacking);
+               fallback != kLacking) {
       bytes.Add(fallback);
     } else if (instance.Has(Feature::kNumericReferences)) {
       bytes.AddReference(character);

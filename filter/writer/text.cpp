@@ -28,7 +28,8 @@ Status ComposeUnicode(std::u16string_view text, TextRole role, HTMLINSTANCE& ins
   return status;
 }
 
-/// The bytes of a value in a URL, and where each of its characters ends among them.
+/// The bytes of a value in a URL, and where each of its characters ends among them, where it is to
+/// be cut.
 struct UrlBytes {
   ByteString bytes;
   std::pmr::vector<size_t> ends;
@@ -36,21 +37,22 @@ struct UrlBytes {
 
 /// A browser reads the codes as UTF-8, or in a single-byte page as the page's charset. What that
 /// charset lacks goes as UTF-8, as it would from a UTF-8 page.
-Status BytesOfUrl(std::u16string_view text, UrlBytes& url, HTMLINSTANCE& instance) {
+Status BytesOfUrl(std::u16string_view text, bool cut, UrlBytes& url, HTMLINSTANCE& instance) {
   const bool inCodes = IsSingleByte(instance.charset.output);
-  WideString codes(text, &instance.memory);
+  WideString codes(&instance.memory);
   if (inCodes) {
+    codes.assign(text);
     RETURN_IF_FAILED(MapExactly(codes, Charset::kUnicode, instance.charset.output, instance));
   }
   for (std::u16string_view rest = text; !rest.empty();) {
-    const char16_t code = codes[codes.size() - rest.size()];
+    const char16_t code = inCodes ? codes[codes.size() - rest.size()] : kLacking;
     const char32_t character = TakeCharacter(rest);
     if (inCodes && code != kLacking) {
       url.bytes += static_cast<char>(code);
     } else {
       for (const uint8_t byte : Utf8Bytes(character)) url.bytes += static_cast<char>(byte);
     }
-    url.ends.push_back(url.bytes.size());
+    if (cut) url.ends.push_back(url.bytes.size());
   }
   return Status::kOk;
 }
@@ -81,8 +83,9 @@ Status WriteTruncatedUrl(const UrlBytes& url, HTMLINSTANCE& instance) {
 
 Status HtmlExportURLText(std::u16string_view text, HTMLINSTANCE& instance) {
   UrlBytes url{ByteString(&instance.memory), std::pmr::vector<size_t>(&instance.memory)};
-  RETURN_IF_FAILED(BytesOfUrl(text, url, instance));
-  if (instance.writer.insert.limitedFrom) return WriteTruncatedUrl(url, instance);
+  const bool cut = instance.writer.insert.limitedFrom.has_value();
+  RETURN_IF_FAILED(BytesOfUrl(text, cut, url, instance));
+  if (cut) return WriteTruncatedUrl(url, instance);
   HtmlMarkupWriteToUnicode({EUEncodeURL(url.bytes, &instance.memory)}, false, instance);
   RecordBreak(BreakKind::kCharacter, instance);
   return WriterStatus(instance);

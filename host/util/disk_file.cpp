@@ -30,15 +30,6 @@ int OpenPath(const FileSpec& spec, int flags) {
   return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
 }
 
-/// Whether `path` names the file `identity`, through any symlink.
-bool Names(const char* path, const FileIdentity& identity) {
-  const int descriptor = open(path, O_PATH | O_CLOEXEC);
-  FileIdentity now;
-  const bool names = descriptor >= 0 && IdentifyOpenFile(descriptor, now) && now == identity;
-  if (descriptor >= 0) close(descriptor);
-  return names;
-}
-
 class DiskFile final : public NamedFile {
  public:
   /// Only an output file has a `log`. It may be written at a path other than its name's.
@@ -166,7 +157,10 @@ class DiskFile final : public NamedFile {
       return Status::kOk;
     }
     if (descriptor >= 0) close(descriptor);
-    return Names(path_.c_str(), identity_) ? Status::kWriteFailed : Status::kMadeFileReplaced;
+    // Through any symlink, as the file is opened.
+    const bool stillThere =
+        IdentifyEntry(path_.c_str(), now, Symlink::kFollowed) && now == identity_;
+    return stillThere ? Status::kWriteFailed : Status::kMadeFileReplaced;
   }
 
   /// A file with a hole in it is of no use, so every later write fails too.
@@ -352,9 +346,10 @@ Status OpenDiskFile(const FileSpec& spec, FileHandle& file) {
 }
 
 Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity) {
-  const int descriptor = OpenPath(spec, O_PATH);
-  const bool identified = descriptor >= 0 && IdentifyOpenFile(descriptor, identity);
-  if (descriptor >= 0) close(descriptor);
+  // A path with a zero in it names no file, as for `OpenPath`.
+  const std::string path = NarrowPath(spec);
+  const bool identified = path.find('\0') == std::string::npos &&
+                          IdentifyEntry(path.c_str(), identity, Symlink::kFollowed);
   return identified ? Status::kOk : Status::kNoSuchFile;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <new>
 #include <string_view>
-#include <unordered_set>
 
 #include "host/util/faults.h"
 #include "host/util/files.h"
@@ -180,10 +179,8 @@ void FailureLog::Join() {
 /// Fails when a file that the export made has been removed or replaced. That of a root is looked
 /// at when the root is moved into place.
 Status FailureLog::CheckMade() {
-  std::unordered_set<std::string_view> roots;
-  for (const Replacement& replacement : replacements_) roots.insert(replacement.path);
   for (const auto& [key, made] : made_) {
-    if (!roots.contains(key) && !StillNames(made.path, made.identity)) {
+    if (!replacing_.contains(key) && !StillNames(made.path, made.identity)) {
       return Keep(Status::kMadeFileReplaced, made.path);
     }
   }

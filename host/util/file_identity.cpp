@@ -111,8 +111,9 @@ bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding) {
   return !holds || Hold(descriptor, identity);
 }
 
-bool IdentifyEntry(const char* path, FileIdentity& identity) {
-  const int descriptor = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+bool IdentifyEntry(const char* path, FileIdentity& identity, Symlink link) {
+  const int descriptor =
+      open(path, O_PATH | O_CLOEXEC | (link == Symlink::kItself ? O_NOFOLLOW : 0));
   if (descriptor < 0) return false;
   const bool identified = IdentifyOpenFile(descriptor, identity);
   const int error = errno;

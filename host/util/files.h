@@ -51,9 +51,12 @@ enum class Holding { kNever, kWhereBare, kAlways };
 /// The identity of the file open at `descriptor`. False, with `errno`, when it cannot be learned.
 /// Only a hold allocates.
 bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding = Holding::kNever);
-/// The identity of what `path` names now: the file, or a symlink itself. False, with `errno`, when
-/// it names nothing or cannot be looked at.
-bool IdentifyEntry(const char* path, FileIdentity& identity);
+/// Whether a symlink at the end of a path is looked at itself or followed to its file.
+enum class Symlink { kItself, kFollowed };
+
+/// The identity of what `path` names now: the file, or with `Symlink::kItself` a symlink itself.
+/// False, with `errno`, when it names nothing or cannot be looked at.
+bool IdentifyEntry(const char* path, FileIdentity& identity, Symlink link = Symlink::kItself);
 /// Whether `path` names `identity` now, and no other file that came in its place.
 bool StillNames(const std::string& path, const FileIdentity& identity);
 /// One form of a path for all the ways of writing it, whether the file is there yet or not: the
@@ -96,7 +99,7 @@ class FailureLog {
   const std::string& about() const { return about_; }
   /// Gives `status` back.
   Status Keep(Status status, std::string_view about = {});
-  /// The files that the export made and could not remove, in the order that it tried.
+  /// The files that the export made and could not remove, in the order of their names.
   const std::vector<std::string>& left() const { return left_; }
 
   /// A file that the export has made at `path`, where there was none. `key` is that of `FileKey`.
