@@ -198,6 +198,8 @@ enum class NumberKind : uint16_t {
 struct NUMBERFORMAT {
   static constexpr uint16_t kUpperCase = 1;
   static constexpr uint16_t kAllLegal = 0x20;  ///< Every level in the number is shown in digits.
+  static constexpr uint16_t kLettersInStep =
+      0x40;  ///< Past z come aa, bb, cc: one letter repeated.
 
   NumberKind kind = NumberKind::kNone;
   uint16_t variant = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "filter/element/inventory.h"
 #include "filter/element/section_scan.h"
@@ -12,6 +13,7 @@
 #include "filter/table/table.h"
 #include "filter/writer/output.h"
 #include "framework/access.h"
+#include "framework/numbers.h"
 #include "framework/utility.h"
 
 namespace pagewright {
@@ -81,6 +83,21 @@ Status CheckHeldPages(const HTMLINSTANCE& instance) {
   return splits && bytes > room ? Status::kTooLarge : Status::kOk;
 }
 
+/// The pre-scan counts list paragraphs with counters of its own: those of the conversion go by what
+/// it converts, which may pass over what the pre-scan sees.
+class OwnCounters {
+ public:
+  explicit OwnCounters(HTMLINSTANCE& instance)
+      : counters_(instance.process.counters), conversion_(std::move(counters_)) {}
+  OwnCounters(const OwnCounters&) = delete;
+  OwnCounters& operator=(const OwnCounters&) = delete;
+  ~OwnCounters() { counters_ = std::move(conversion_); }
+
+ private:
+  CounterTrackHandle& counters_;
+  CounterTrackHandle conversion_;
+};
+
 }  // namespace
 
 Status HtmlPreviewHandleDocument(HTMLINSTANCE& instance) {
@@ -91,7 +108,10 @@ Status HtmlPreviewHandleDocument(HTMLINSTANCE& instance) {
         FileType::kStyleSheet, instance.files.styleSheet, description.cssFileName, instance));
   }
 
-  RETURN_IF_FAILED(ScanSections(instance));
+  {
+    const OwnCounters counters(instance);
+    RETURN_IF_FAILED(ScanSections(instance));
+  }
   RETURN_IF_FAILED(CheckHeldPages(instance));
 
   if (description.sections.back().type != SectionType::kWordProcessor) {

@@ -9,6 +9,7 @@
 #include "filter/element/sheet_extent.h"
 #include "filter/instance.h"
 #include "filter/process/content.h"
+#include "filter/process/counters.h"
 #include "filter/process/paragraphs.h"
 
 namespace pagewright {
@@ -118,8 +119,22 @@ class Scanner {
     // A range resumes in the formatting of the paragraph before it.
     const EXDTSTATE before = now_;
     const bool mayBeHeading = GatherParagraph(first);
+    RETURN_IF_FAILED(NoteNumber());
     if (now_.paragraph.hasFrames) RETURN_IF_FAILED(HtmlPreviewHandleParagraphFrames(first));
     return HtmlPreviewUpdateParaInfo(first, before, mayBeHeading);
+  }
+
+  /// Counts the paragraph's number as the conversion will, to learn whether its list can show it.
+  Status NoteNumber() {
+    HTMLPARAFMT paragraph = now_.paragraph;
+    if (paragraph.numbered != Numbered::kYes) {
+      shownNumbers_ = {};
+    } else if (!instance_.options.textNumbers) {
+      RETURN_IF_FAILED(NoteNumberForm(paragraph, previousParagraph_, items_.last, now_.characters,
+                                      shownNumbers_, instance_));
+    }
+    previousParagraph_ = paragraph;
+    return Status::kOk;
   }
 
   Status HtmlPreviewUpdateParaInfo(ItemId first, const EXDTSTATE& before, bool mayBeHeading) {
@@ -354,6 +369,8 @@ class Scanner {
   Nesting nesting_;
   uint32_t tableDepth_ = 0;
   EXDTSTATE now_ = EXDTInitState();
+  HTMLPARAFMT previousParagraph_;  ///< As the conversion keeps it, for the counters.
+  ShownNumbers shownNumbers_;
   HTMLPARAFMT unusedParagraph_;  ///< The paragraph in hand has been gathered as a whole.
   std::optional<FrameMeasure> measure_;
 };

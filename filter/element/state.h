@@ -5,6 +5,7 @@
 #include <memory_resource>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "filter/common.h"
@@ -67,6 +68,8 @@ struct ElementState {
 
   EXDTDOCUMENT description;
   bool tabsFound = false;
+  /// The lists that have a number that no list item can show, and so show all theirs as text.
+  std::pmr::unordered_set<uint32_t> textNumberedLists{&arena};
   int32_t smallestLeftMargin = 0, smallestRightMargin = 0;
   HeadingSource headingSource = HeadingSource::kNone;
   /// The least that the pages take, in characters: those of the text, and the markup of each place

@@ -47,6 +47,7 @@ void Adjust(HTMLPARAFMT& paragraph, uint32_t largestHeight, HTMLINSTANCE& instan
 
 void TakeNumber(const HTMLPARAFMT& record, HTMLINSTANCE& instance) {
   PendingNumber& number = instance.para.number;
+  number.list = record.list;
   number.level = std::min(record.listLevel, kLoneListLevel);
   number.format = record.levelStyle.format;
   HtmlExportNumber(record.counter, {}, instance);

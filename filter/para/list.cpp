@@ -39,15 +39,16 @@ ListKind BulletKind(uint32_t bullet) {
   return {Tag::kBulletList, "DISC", Tag::kCssDisc};
 }
 
-ListKind HtmlExportListTagPlainType(const PendingNumber& number, const HTMLINSTANCE& instance) {
-  const bool upper = (number.format.variant & NUMBERFORMAT::kUpperCase) != 0;
-  switch (number.format.kind) {
+ListKind HtmlExportListTagPlainType(NUMBERFORMAT format, uint32_t value,
+                                    const HTMLINSTANCE& instance) {
+  const bool upper = (format.variant & NUMBERFORMAT::kUpperCase) != 0;
+  switch (format.kind) {
     case NumberKind::kNone:
       return {Tag::kBulletList,
               {},
               Tag::kCssListNone,
               !instance.Allows(Tag::kBulletListStyle) && instance.Has(Feature::kPlainLists)};
-    case NumberKind::kBullet: return BulletKind(number.value);
+    case NumberKind::kBullet: return BulletKind(value);
     case NumberKind::kLetters:
       return {Tag::kNumberedList, upper ? "A" : "a",
               upper ? Tag::kCssUpperAlpha : Tag::kCssLowerAlpha};
@@ -151,32 +152,58 @@ NUMBERFORMAT DrawnStyle(const ListKind& kind, const HTMLINSTANCE& instance) {
                                                      : NUMBERFORMAT{NumberKind::kDecimal};
 }
 
-/// Whether an `li` of `kind` would show what the document shows for the pending number. Where
-/// items cannot state their values, they count on from the start of their list.
+/// Whether an `li` of `kind` that a browser counts as item `shown` shows the number `text`.
+bool MarkerShows(const ListKind& kind, uint32_t shown, std::u16string_view text,
+                 const HTMLINSTANCE& instance) {
+  if (kind.tag != Tag::kNumberedList || text.empty()) return true;
+  return shown <= kLargestItemValue &&
+         MarkerShowsNumber(ItemMarker(DrawnStyle(kind, instance), shown), text);
+}
+
+/// Whether an `li` of `kind` would show the pending number. Where items cannot state their values,
+/// they count on from the start of their list.
 bool ItemShowsNumber(const ListKind& kind, const HTMLINSTANCE& instance) {
   const PendingNumber& number = instance.para.number;
-  if (kind.tag != Tag::kNumberedList || number.text.empty()) return true;
   uint32_t shown = number.value;
   if (!instance.Allows(Tag::kItemValue)) {
     shown = LevelGoesOn(kind, instance) ? instance.para.list.levels[number.level].prevNumber + 1
             : instance.Allows(Tag::kListStart) ? number.value
                                                : 1;
   }
-  const std::u16string_view text = number.text;
-  return shown <= kLargestItemValue &&
-         text.substr(0, text.find_last_not_of(u' ') + 1) ==
-             std::u16string_view(ItemMarker(DrawnStyle(kind, instance), shown));
+  return MarkerShows(kind, shown, number.text, instance);
+}
+
+/// Whether the pending number is written as text. A list that has a number that no item can
+/// show has all its numbers written so, that its levels keep one layout.
+bool NumberIsText(const ListKind& kind, const HTMLINSTANCE& instance) {
+  const PendingNumber& number = instance.para.number;
+  return instance.options.textNumbers ||
+         instance.elements.textNumberedLists.contains(number.list) ||
+         !ItemShowsNumber(kind, instance);
 }
 
 }  // namespace
 
+bool ItemCanShow(NUMBERFORMAT format, uint32_t level, uint32_t value, std::u16string_view text,
+                 ShownNumbers& shown, const HTMLINSTANCE& instance) {
+  level = std::min(level, kLoneListLevel);
+  std::fill(shown.levels.begin() + level + 1, shown.levels.end(), std::nullopt);
+  std::optional<uint32_t>& before = shown.levels[level];
+  before = instance.Allows(Tag::kItemValue)   ? value
+           : before                           ? *before + 1
+           : instance.Allows(Tag::kListStart) ? value
+                                              : 1;
+  return MarkerShows(HtmlExportListTagPlainType(format, value, instance), *before, text, instance);
+}
+
 bool AdjustListLevels(HTMLINSTANCE& instance) {
   HTMLLISTSTATE& list = instance.para.list;
   const uint32_t level = instance.para.number.level;
-  ListKind kind = HtmlExportListTagPlainType(instance.para.number, instance);
+  const PendingNumber& number = instance.para.number;
+  ListKind kind = HtmlExportListTagPlainType(number.format, number.value, instance);
   kind.rightToLeft = instance.style.paragraph.rightToLeft && instance.Allows(Tag::kDirection);
-  // A number that no item can show is written as text, and no list markup stays open around it.
-  const bool asText = instance.options.textNumbers || !ItemShowsNumber(kind, instance);
+  // No list markup stays open around a number that is text.
+  const bool asText = NumberIsText(kind, instance);
   if (asText != list.asText) {
     EndLists(instance);
     list.asText = asText;

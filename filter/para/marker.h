@@ -1,5 +1,5 @@
 // What a browser draws before an item of an ordered list, so that an item is written as one only
-// where that is the document's number.
+// where it shows the document's number.
 #pragma once
 
 #include <cstddef>
@@ -24,5 +24,10 @@ class ItemMarker {
   char16_t text_[20] = {};
   size_t size_ = 0;
 };
+
+/// Whether a marker shows the document's number: the same letters and digits in the same order,
+/// whatever punctuation, symbols and spaces stand around them. "a)" and "(a)" show as "a.", but
+/// "2.1" and "Step 1:" do not show as "1.".
+bool MarkerShowsNumber(std::u16string_view marker, std::u16string_view number);
 
 }  // namespace pagewright

@@ -92,13 +92,28 @@ bool OpenFaceSpan(const HTMLCHARFMT& look, HTMLINSTANCE& instance) {
   return true;
 }
 
+struct LevelIndent {
+  Tag tag = Tag::kEmpty;
+  uint32_t steps = 0;
+};
+
+/// What indents a number in the text where no margin can be stated, by steps for its level. Where
+/// lists stand for margins, one step for each level above its own adds to the paragraph's margin.
+/// Numbers that are text because no item can show them take the place of list items, which are
+/// indented in every flavour, a step for each level.
+LevelIndent LevelIndentOf(const HTMLINSTANCE& instance) {
+  const uint32_t level = instance.para.number.level;
+  if (instance.Allows(Tag::kCssMarginLeft) || level == kLoneListLevel) return {};
+  if (instance.Has(Feature::kMarginByList)) return {Tag::kBulletList, level - 1};
+  if (instance.options.textNumbers) return {};
+  return {Tag::kBlockquote, level};
+}
+
 void WriteTextNumber(HTMLINSTANCE& instance) {
   const PendingNumber& number = instance.para.number;
-  if (instance.Has(Feature::kMarginByList) && number.level != kLoneListLevel &&
-      !instance.Allows(Tag::kCssMarginLeft)) {
-    for (uint32_t level = 1; level < number.level; ++level)
-      HtmlExportTryTag(Tag::kBulletList, TagForm::kStartTag, instance);
-  }
+  const LevelIndent indent = LevelIndentOf(instance);
+  for (uint32_t step = 0; step < indent.steps; ++step)
+    HtmlExportTryTag(indent.tag, TagForm::kStartTag, instance);
   const HTMLCHARFMT look = NumberStyle(instance);
   HTMLCHARFMT blockLook = look;
   blockLook.stated.Clear(CharAttr::kFace);

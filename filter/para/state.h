@@ -41,6 +41,12 @@ struct HTMLLISTLEVEL {
 /// This level and all beyond it stand for a list outside the nesting.
 inline constexpr uint32_t kLoneListLevel = 10;
 
+/// What a browser showed for the items of one list, by level, as the pre-scan reckons it.
+struct ShownNumbers {
+  uint32_t list = 0;
+  std::array<std::optional<uint32_t>, kLoneListLevel + 1> levels{};
+};
+
 struct HTMLLISTSTATE {
   uint32_t openLevel = 0;
   /// The levels are kept track of and not written, and their items show their numbers as text.
@@ -55,6 +61,7 @@ struct HTMLLISTSTATE {
 /// The number of the list paragraph that was taken in.
 struct PendingNumber {
   Memory* memory;
+  uint32_t list = 0;
   uint32_t level = 0;
   NUMBERFORMAT format;
   uint32_t value = 0;

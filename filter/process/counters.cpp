@@ -6,6 +6,7 @@
 
 #include "filter/instance.h"
 #include "filter/para/intake.h"
+#include "filter/para/list.h"
 #include "filter/process/characters.h"
 #include "filter/process/text.h"
 #include "filter/services/charsets.h"
@@ -139,6 +140,20 @@ NumberText HtmlProcessGenerateCounterText(const HTMLPARAFMT& paragraph, ItemRang
   return number;
 }
 
+/// Makes the number text of `paragraph`, which ends at `last`, in Unicode. `characters` takes on
+/// the formatting of the paragraph's start and then what the number's items state.
+Status MakeNumberText(const HTMLPARAFMT& paragraph, ItemId last, ItemRange items,
+                      HTMLCHARFMT& characters, NumberText& number, HTMLINSTANCE& instance) {
+  CUGatherParaFontInfo(instance.session.chunker, {paragraph.firstItem, last}, characters);
+  number = HtmlProcessGenerateCounterText(paragraph, items, characters, instance);
+  characters.charset = number.charset != Charset::kUnset ? number.charset : Charset::kGenericAnsi;
+  return HtmlExportMapDBText(number.text, characters.charset, Charset::kUnicode, instance);
+}
+
+uint32_t ValueOf(const HTMLPARAFMT& paragraph, std::u16string_view text) {
+  return IsBullet(paragraph.levelStyle) && !text.empty() ? text.front() : paragraph.counter;
+}
+
 }  // namespace
 
 void HtmlProcessFixUpCounterInfo(HTMLPARAFMT& record, HCHUNKER chunker) {
@@ -179,12 +194,9 @@ Status HtmlMarkupHandleParagraphNumber(Run& run, HTMLINSTANCE& instance) {
   if (!items.exists()) return Status::kOk;
 
   HTMLCHARFMT characters = run.characters.record;
-  CUGatherParaFontInfo(chunker, {paragraph.firstItem, run.last}, characters);
-  const NumberText number = HtmlProcessGenerateCounterText(paragraph, items, characters, instance);
-  characters.charset = number.charset != Charset::kUnset ? number.charset : Charset::kGenericAnsi;
+  NumberText number;
+  RETURN_IF_FAILED(MakeNumberText(paragraph, run.last, items, characters, number, instance));
   ResolveColours(characters, instance);
-  RETURN_IF_FAILED(
-      HtmlExportMapDBText(number.text, characters.charset, Charset::kUnicode, instance));
   if (instance.options.textNumbers && !number.hasTab) {
     HtmlTabAddNumberStop(static_cast<int32_t>(std::max(level.firstPosition, level.secondPosition)),
                          instance);
@@ -193,8 +205,7 @@ Status HtmlMarkupHandleParagraphNumber(Run& run, HTMLINSTANCE& instance) {
   const std::u16string_view text(number.text.data(), number.text.size());
   HtmlExportEnterNumber(instance);
   RETURN_IF_FAILED(HtmlMarkupSendTextInfo(characters, instance));
-  HtmlExportNumber(IsBullet(level) && !text.empty() ? text.front() : paragraph.counter, text,
-                   instance);
+  HtmlExportNumber(ValueOf(paragraph, text), text, instance);
   HtmlExportLeaveNumber(instance);
   return RestoreCharacters(run.characters, instance);
 }
@@ -205,6 +216,28 @@ std::u16string_view FormatParagraphCounter(const HTMLPARAFMT& paragraph, HTMLINS
   if (!value) return {};
   return FMTGenerateCounterNumber(paragraph.levelStyle.format, *value,
                                   instance.process.generatedText);
+}
+
+Status NoteNumberForm(HTMLPARAFMT& paragraph, const HTMLPARAFMT& previous, ItemId last,
+                      const HTMLCHARFMT& characters, ShownNumbers& shown, HTMLINSTANCE& instance) {
+  HtmlProcessUpdateParaCounter(paragraph, previous, instance);
+  std::pmr::unordered_set<uint32_t>& textLists = instance.elements.textNumberedLists;
+  if (paragraph.list == 0 || paragraph.ownNumbering || !HasLevel(paragraph) ||
+      textLists.contains(paragraph.list)) {
+    return Status::kOk;
+  }
+  if (shown.list != paragraph.list) shown = {paragraph.list};
+  const ItemRange items = NumberTextOf(paragraph.levelStyle, instance.session.chunker);
+  if (!items.exists()) return Status::kOk;
+  HTMLCHARFMT look = characters;
+  NumberText number;
+  RETURN_IF_FAILED(MakeNumberText(paragraph, last, items, look, number, instance));
+  const std::u16string_view text(number.text.data(), number.text.size());
+  if (!ItemCanShow(paragraph.levelStyle.format, paragraph.listLevel, ValueOf(paragraph, text), text,
+                   shown, instance)) {
+    textLists.insert(paragraph.list);
+  }
+  return Status::kOk;
 }
 
 }  // namespace pagewright

@@ -1,4 +1,6 @@
 // A counter as digits, letters or roman numerals. What has no letters or numerals is in digits.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,9 +38,20 @@ std::string Roman(uint32_t value) {
   return text;
 }
 
-std::string LowerCaseText(NumberKind kind, uint32_t value) {
+/// a to z, then aa, bb and so on, as far as `room` goes.
+std::string LettersInStep(uint32_t value, size_t room) {
+  const uint32_t times = (value - 1) / kLetters + 1;
+  return std::string(std::min<size_t>(times, room),
+                     static_cast<char>('a' + (value - 1) % kLetters));
+}
+
+std::string LowerCaseText(NUMBERFORMAT format, uint32_t value, size_t room) {
+  const NumberKind kind = format.kind;
   if (kind == NumberKind::kNone || kind == NumberKind::kBullet) return {};
-  if (kind == NumberKind::kLetters && value > 0) return Letters(value);
+  if (kind == NumberKind::kLetters && value > 0) {
+    return (format.variant & NUMBERFORMAT::kLettersInStep) != 0 ? LettersInStep(value, room)
+                                                                : Letters(value);
+  }
   if (kind == NumberKind::kRoman && value > 0 && value <= kLargestRoman) return Roman(value);
   return std::to_string(value);
 }
@@ -47,7 +60,7 @@ std::string LowerCaseText(NumberKind kind, uint32_t value) {
 
 std::u16string_view FMTGenerateCounterNumber(NUMBERFORMAT format, uint32_t value,
                                              std::span<char16_t> buffer) {
-  std::string text = LowerCaseText(format.kind, value);
+  std::string text = LowerCaseText(format, value, buffer.size());
   if ((format.variant & NUMBERFORMAT::kUpperCase) != 0) {
     for (char& character : text) {
       if (character >= 'a') character = static_cast<char>(character - 'a' + 'A');

@@ -81,6 +81,10 @@ Label LabelOf(Element level) {
   }
   label.level.format =
       ParseKeyword(level["style:num-format"_name], kNumberFormats).value_or(label.level.format);
+  if (label.level.format.kind == NumberKind::kLetters &&
+      level["style:num-letter-sync"_name] == "true") {
+    label.level.format.variant |= NUMBERFORMAT::kLettersInStep;
+  }
   label.level.start = ParseNumber(level["text:start-value"_name]).value_or(1);
   label.level.levelsShown = ParseCount(level["text:display-levels"_name]);
   label.prefix = LabelText(level["style:num-prefix"_name]);

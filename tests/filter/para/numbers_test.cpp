@@ -27,23 +27,27 @@ TEST(Numbers, AreItemsWhereTheseShowThemAndTextElsewhere) {
   const ListLevel letters{.format = {NumberKind::kLetters}, .suffix = u"."};
   const ListLevel bullet{.format = {NumberKind::kBullet}, .prefix = u"•"};
   const ListLevel twoShown{.suffix = u".", .levelsShown = 2};
+  const ListLevel lettersInStep{.format = {NumberKind::kLetters, NUMBERFORMAT::kLettersInStep},
+                                .suffix = u"."};
   const Numbers kCases[] = {
       {"one level", {decimal}, {{}, {}, {0, 1, 5}}, "<li>a</li><li>b</li><li>c</li>"},
       {"letters and roman numerals",
        {letters, {.format = {NumberKind::kRoman, NUMBERFORMAT::kUpperCase}, .suffix = u"."}},
        {{0, 1, 28}, {0, 2, 3999}, {0, 2, 4000}},
        "<li>a</li><li>b</li><li>c</li>"},
-      {"upper levels shown",
+      {"upper levels shown, and so every number of the list is text",
        {decimal, twoShown},
        {{}, {0, 2}, {0, 2}, {}},
-       "<li>a</li>1.1.b1.2.c<li>d</li>"},
+       "1.a1.1.b1.2.c2.d"},
       {"an upper level that is a bullet", {bullet, twoShown}, {{}, {0, 2}}, "<li>a</li><li>b</li>"},
-      {"a suffix of another kind",
-       {{.format = {NumberKind::kLetters}, .suffix = u")"}},
+      {"other punctuation",
+       {{.format = {NumberKind::kLetters}, .prefix = u"(", .suffix = u")"}},
        {{}, {}},
-       "a)ab)b"},
-      {"no suffix", {{}}, {{}}, "1a"},
-      {"a prefix", {{.prefix = u"§", .suffix = u"."}}, {{}}, "§1.a"},
+       "<li>a</li><li>b</li>"},
+      {"no suffix", {{}}, {{}}, "<li>a</li>"},
+      {"a sign before", {{.prefix = u"§", .suffix = u"."}}, {{}}, "<li>a</li>"},
+      {"a word before", {{.prefix = u"Step", .suffix = u":"}}, {{}}, "Step1:a"},
+      {"a letter after", {{.suffix = u"a"}}, {{}}, "1aa"},
       {"space behind the number", {{.suffix = u". "}}, {{}}, "<li>a</li>"},
       {"digits for every level",
        {{.format = {NumberKind::kLetters, NUMBERFORMAT::kAllLegal}, .suffix = u"."}},
@@ -52,7 +56,9 @@ TEST(Numbers, AreItemsWhereTheseShowThemAndTextElsewhere) {
       {"a value that browsers do not read",
        {decimal},
        {{}, {0, 1, 3'000'000'000}},
-       "<li>a</li>3000000000.b"},
+       "1.a3000000000.b"},
+      {"letters in step as far as z", {lettersInStep}, {{0, 1, 26}, {}}, "<li>a</li><li>b</li>"},
+      {"letters in step past z", {lettersInStep}, {{0, 1, 27}, {}}, "aa.abb.b"},
       {"where nothing states the kind",
        {letters},
        {{}},
@@ -62,10 +68,16 @@ TEST(Numbers, AreItemsWhereTheseShowThemAndTextElsewhere) {
       {"where nothing states the value",
        {decimal},
        {{}, {}, {0, 1, 7}, {}},
-       "<li>a</li><li>b</li>7.c8.d",
+       "1.a2.b7.c8.d",
        20,
        {{Option::kStrictness, kStrict}}},
       {"nor the start", {decimal}, {{0, 1, 5}}, "5.a", 20, {{Option::kStrictness, kStrict}}},
+      {"where the items count on",
+       {decimal},
+       {{}, {}},
+       "<li>a</li><li>b</li>",
+       20,
+       {{Option::kStrictness, kStrict}}},
   };
   for (const Numbers& test : kCases) {
     DocumentBuilder document;
@@ -192,6 +204,114 @@ TEST(Numbers, ShowInABrowserAsTheDocumentShowsThem) {
     const std::string page = DomInBrowser(folder, "out.htm");
     const size_t title = page.find("<title>") + 7;
     EXPECT_EQ(page.substr(title, page.find("</title>") - title), shown)
+        << "in " << flavour << ", strictness " << strictness << "\n"
+        << output.root();
+  }
+}
+
+// For each item, named by its list and level ("m2"), where its number stands and where its line
+// is; then what breaks the layout of one list: an uneven pitch, a level whose numbers stand in two
+// places, a level that stands no further in than the one above it.
+constexpr char kLayoutInBrowser[] = R"html(<html><head>
+{## if element=pragma.cssfile}<link rel="stylesheet" href="{## insert element=pragma.cssfile}" />{## /if}
+<script>onerror = function (message) { document.title = "error " + message; }</script>
+<script>function OwnText(block) {
+  var walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT), node;
+  while ((node = walker.nextNode()))
+    if (/[a-z][0-9]_/.test(node.data)) return node;
+}
+function Place(block, text) {
+  var range = document.createRange(), first = block;
+  if (block.tagName != "LI") {
+    first = document.createTreeWalker(block, NodeFilter.SHOW_TEXT).nextNode();
+    while (!/\S/.test(first.data.charAt(0))) first = first.nextSibling || first;
+  }
+  range.selectNodeContents(text);
+  var line = range.getClientRects()[0];
+  if (block.tagName == "LI") return {x: block.getBoundingClientRect().left, y: line.top};
+  range.setStart(first, 0);
+  range.setEnd(first, 1);
+  return {x: range.getClientRects()[0].left, y: line.top};
+}
+function Report() {
+  var lists = {}, faults = [], kinds = "li, p, h1, h2, h3, h4, h5, h6";
+  for (var block of document.body.querySelectorAll(kinds)) {
+    if (block.parentElement.closest("p, h1, h2, h3, h4, h5, h6")) continue;
+    var text = OwnText(block);
+    if (!text || (block.tagName != "LI" && text.parentElement.closest("li") != block.closest("li")))
+      continue;
+    if (block.tagName != "LI" && block.closest("li") && block.closest("li") != block) continue;
+    var name = /([a-z])([0-9])_/.exec(text.data), place = Place(block, text);
+    (lists[name[1]] = lists[name[1]] || []).push({level: +name[2], x: place.x, y: place.y});
+  }
+  for (var list in lists) {
+    var items = lists[list], pitch = items[1].y - items[0].y, at = {};
+    for (var i = 0; i < items.length; ++i) {
+      var item = items[i];
+      if (i > 0 && Math.abs(item.y - items[i - 1].y - pitch) > 1)
+        faults.push(list + ": item " + i + " stands " + (item.y - items[i - 1].y) + " below, not " + pitch);
+      if (item.level in at && Math.abs(at[item.level] - item.x) > 1)
+        faults.push(list + ": level " + item.level + " at " + item.x + " and " + at[item.level]);
+      at[item.level] = item.x;
+      if (item.level - 1 in at && at[item.level - 1] >= item.x)
+        faults.push(list + ": level " + item.level + " at " + item.x + ", level " + (item.level - 1) + " at " + at[item.level - 1]);
+    }
+  }
+  if (Object.keys(lists).length != 4) faults.push("lists " + Object.keys(lists));
+  document.title = document.title || faults.join("|") || "even";
+}</script></head><body onload="Report()">
+{## repeat element=sections}{## insert element=sections.current.body}{## /repeat}</body></html>)html";
+
+TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
+  const auto level = [](int number, const std::string& format, const std::string& attributes) {
+    const std::string indent = std::to_string(0.25 + 0.5 * (number - 1));
+    return Wrapped("text:list-level-style-number",
+                   "<style:list-level-properties text:space-before='" + indent +
+                       "in' text:min-label-width='0.5in'/>",
+                   "text:level='" + std::to_string(number) + "' style:num-format='" + format +
+                       "' " + attributes);
+  };
+  const auto style = [](const std::string& name, const std::string& levels) {
+    return Wrapped("text:list-style", levels, "style:name='" + name + "'");
+  };
+  const std::string styles =
+      Wrapped("office:styles",
+              style("Mixed", level(1, "1", "style:num-suffix='.'") +
+                                 level(2, "1", "text:display-levels='2'") +
+                                 level(3, "a", "style:num-suffix=')'")) +
+                  style("Words", level(1, "1", "style:num-prefix='Step ' style:num-suffix=':'") +
+                                     level(2, "a", "style:num-suffix='.'")) +
+                  style("Step", level(1, "1", "style:num-suffix='.'") +
+                                    level(2, "a", "style:num-suffix=')'")) +
+                  style("Sync", level(1, "a",
+                                      "style:num-suffix='.' style:num-letter-sync='true' "
+                                      "text:start-value='25'")));
+  int count = 0;
+  const auto item = [&](const std::string& name, const std::string& inner = "") {
+    return Item(P(name + "_" + std::to_string(++count)) + inner);
+  };
+  const std::string text =
+      P("Before") +
+      List("Mixed",
+           item("m1") +
+               item("m1", List("", item("m2") + item("m2", List("", item("m3") + item("m3"))) +
+                                       item("m2"))) +
+               item("m1")) +
+      P("Between") + List("Words", item("w1", List("", item("w2") + item("w2"))) + item("w1")) +
+      P("Between") +
+      List("Step", item("s1") + item("s1", List("", item("s2") + item("s2"))) + item("s1")) +
+      P("Between") + List("Sync", item("y1") + item("y1") + item("y1") + item("y1")) + P("After");
+  const std::pair<uint32_t, uint32_t> kFlavours[] = {
+      {20, 0}, {20, kStrict}, {22, 0}, {23, 0}, {35, 0}};
+  for (const auto& [flavour, strictness] : kFlavours) {
+    const TemporaryFolder folder;
+    const Output output =
+        Read(FlatText(text, styles),
+             {kLayoutInBrowser, {{Option::kFlavour, flavour}, {Option::kStrictness, strictness}}});
+    for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
+    const std::string page = DomInBrowser(folder, "out.htm");
+    const size_t title = page.find("<title>") + 7;
+    EXPECT_EQ(page.substr(title, page.find("</title>") - title), "even")
         << "in " << flavour << ", strictness " << strictness << "\n"
         << output.root();
   }
