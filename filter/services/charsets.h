@@ -53,8 +53,8 @@ constexpr char16_t JisBytesOf(char16_t code) { return code & ~kJisRomanBit; }
 /// and what the output's charset lacks becomes a reference; without, it is in that charset already.
 Status EUWriteUnicodeText(IOFILE& file, std::u16string_view text, bool map, HTMLINSTANCE& instance);
 /// Writes the Unicode address of a link straight to `file` in the output's encoding, unescaped.
-/// What the output's charset lacks is percent-encoded as UTF-8, as a browser would send it from a
-/// UTF-8 page.
+/// What `IsPercentEncodedInUrl` names, and what the output's charset lacks, is percent-encoded as
+/// UTF-8, as a browser would send it from a UTF-8 page.
 Status EUWriteUrl(IOFILE& file, std::u16string_view url, HTMLINSTANCE& instance);
 
 }  // namespace pagewright

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "filter/common.h"
+#include "framework/charset.h"
 
 namespace pagewright {
 
@@ -63,6 +64,21 @@ class Utf8Bytes {
 constexpr std::array<char, 3> PercentEscape(uint8_t byte) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   return {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+/// The C0 controls, DEL and the C1 controls.
+constexpr bool IsControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character < 0xA0);
+}
+
+/// Whether a link's address in a page of `output` holds `character` only as its UTF-8 bytes,
+/// percent-encoded, as a browser sends it from a UTF-8 page. A control never stands in it as it is.
+/// Nor does any other character beyond ASCII in a page of a charset other than Unicode: a browser
+/// sends the query of such a page in the page's charset, the rest in UTF-8. A UTF-8 or 16-bit page
+/// holds every character but the controls as it is.
+constexpr bool IsPercentEncodedInUrl(char32_t character, Charset output) {
+  constexpr char32_t kLastAscii = 0x7F;
+  return IsControl(character) || (character > kLastAscii && !IsUnicode(output));
 }
 
 /// Changes the form of a text and maps no character. Returns the bytes written: as many whole

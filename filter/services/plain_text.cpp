@@ -58,7 +58,7 @@ class CodeBytes {
 /// Neither half of a surrogate pair has a code, and the two are one character that is lacking. What
 /// stands for one follows from where it goes and what the flavour allows, never from the
 /// replacement's code: in a link's address its UTF-8 bytes, percent-encoded as a browser sends them
-/// from a UTF-8 page.
+/// from a UTF-8 page, as they stand there for each character that `IsPercentEncodedInUrl` names.
 Status AddMapped(std::u16string_view text, bool url, CodeBytes& bytes, HTMLINSTANCE& instance) {
   const CharsetState& charset = instance.charset;
   WideString codes(text, &instance.memory);
@@ -67,12 +67,12 @@ Status AddMapped(std::u16string_view text, bool url, CodeBytes& bytes, HTMLINSTA
     const char16_t unit = text.front();
     const char16_t code = codes[codes.size() - text.size()];
     const char32_t character = TakeCharacter(text);
-    if (code != kLacking) {
+    if (url && (code == kLacking || IsPercentEncodedInUrl(character, charset.output))) {
+      bytes.AddPercentEncoded(character);
+    } else if (code != kLacking) {
       bytes.Add(code);
     } else if (character == kLacking) {
       bytes.Add(charset.replacement);
-    } else if (url) {
-      bytes.AddPercentEncoded(character);
     } else if (const char16_t fallback =
                    FallbackCharacter(unit, Charset::kUnicode, charset.output, kLacking);
                fallback != kLacking) {
@@ -101,6 +101,24 @@ Status WriteAsUnicode(IOFILE& file, std::u16string_view text, HTMLINSTANCE& inst
   return instance.failure;
 }
 
+/// Every unit but those of the controls stays as it is, a surrogate without its partner too.
+WideString WithControlsEncoded(std::u16string_view url, Memory* memory) {
+  WideString encoded(memory);
+  encoded.reserve(url.size());
+  for (std::u16string_view rest = url; !rest.empty();) {
+    const std::u16string_view before = rest;
+    const char32_t character = TakeCharacter(rest);
+    if (!IsControl(character)) {
+      encoded += before.substr(0, before.size() - rest.size());
+      continue;
+    }
+    for (const uint8_t byte : Utf8Bytes(character)) {
+      for (const char digit : PercentEscape(byte)) encoded += static_cast<char16_t>(digit);
+    }
+  }
+  return encoded;
+}
+
 }  // namespace
 
 Status EUWriteUnicodeText(IOFILE& file, std::u16string_view text, bool map,
@@ -116,7 +134,9 @@ Status EUWriteUnicodeText(IOFILE& file, std::u16string_view text, bool map,
 }
 
 Status EUWriteUrl(IOFILE& file, std::u16string_view url, HTMLINSTANCE& instance) {
-  if (IsUnicode(instance.charset.output)) return WriteAsUnicode(file, url, instance);
+  if (IsUnicode(instance.charset.output)) {
+    return WriteAsUnicode(file, WithControlsEncoded(url, &instance.memory), instance);
+  }
   CodeBytes bytes(instance.charset.output, &instance.memory);
   RETURN_IF_FAILED(AddMapped(url, /*url=*/true, bytes, instance));
   return WriteBytes(file, bytes.Finish(), instance);

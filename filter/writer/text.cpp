@@ -35,26 +35,13 @@ struct UrlBytes {
   std::pmr::vector<size_t> ends;
 };
 
-/// A browser reads the codes as UTF-8, or in a single-byte page as the page's charset. What that
-/// charset lacks goes as UTF-8, as it would from a UTF-8 page.
-Status BytesOfUrl(std::u16string_view text, bool cut, UrlBytes& url, HTMLINSTANCE& instance) {
-  const bool inCodes = IsSingleByte(instance.charset.output);
-  WideString codes(&instance.memory);
-  if (inCodes) {
-    codes.assign(text);
-    RETURN_IF_FAILED(MapExactly(codes, Charset::kUnicode, instance.charset.output, instance));
-  }
+/// The value's UTF-8 bytes in every charset, as a browser sends it from a UTF-8 page, so that the
+/// link leads to one address whatever the page's charset.
+void BytesOfUrl(std::u16string_view text, bool cut, UrlBytes& url) {
   for (std::u16string_view rest = text; !rest.empty();) {
-    const char16_t code = inCodes ? codes[codes.size() - rest.size()] : kLacking;
-    const char32_t character = TakeCharacter(rest);
-    if (inCodes && code != kLacking) {
-      url.bytes += static_cast<char>(code);
-    } else {
-      for (const uint8_t byte : Utf8Bytes(character)) url.bytes += static_cast<char>(byte);
-    }
+    for (const uint8_t byte : Utf8Bytes(TakeCharacter(rest))) url.bytes += static_cast<char>(byte);
     if (cut) url.ends.push_back(url.bytes.size());
   }
-  return Status::kOk;
 }
 
 /// Under a truncate limit a URL may be cut between two characters, never inside the code of one.
@@ -84,7 +71,7 @@ Status WriteTruncatedUrl(const UrlBytes& url, HTMLINSTANCE& instance) {
 Status HtmlExportURLText(std::u16string_view text, HTMLINSTANCE& instance) {
   UrlBytes url{ByteString(&instance.memory), std::pmr::vector<size_t>(&instance.memory)};
   const bool cut = instance.writer.insert.limitedFrom.has_value();
-  RETURN_IF_FAILED(BytesOfUrl(text, cut, url, instance));
+  BytesOfUrl(text, cut, url);
   if (cut) return WriteTruncatedUrl(url, instance);
   HtmlMarkupWriteToUnicode({EUEncodeURL(url.bytes, &instance.memory)}, false, instance);
   RecordBreak(BreakKind::kCharacter, instance);

@@ -10,8 +10,9 @@ namespace pagewright {
 
 /// Unicode text inside a tag.
 void HtmlExportTagText(std::u16string_view text, HTMLINSTANCE& instance);
-/// A link's address inside a tag. What the output's charset lacks is percent-encoded as UTF-8, as a
-/// browser would send it from a UTF-8 page; the rest, percent signs too, is written as text.
+/// A link's address inside a tag. A control, and outside Unicode output every character beyond
+/// ASCII, is percent-encoded as UTF-8, as a browser would send it from a UTF-8 page, so that the
+/// link leads where it leads from a UTF-8 page; the rest, percent signs too, is written as text.
 void HtmlExportTagUrl(std::u16string_view url, HTMLINSTANCE& instance);
 
 /// ASCII text that counts as the document's. The markup around it has been written.

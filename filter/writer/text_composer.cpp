@@ -8,6 +8,7 @@
 #include "filter/data/xml_names.h"
 #include "filter/instance.h"
 #include "filter/services/charsets.h"
+#include "filter/services/encoding.h"
 #include "filter/writer/cuts.h"
 #include "filter/writer/escapes.h"
 #include "filter/writer/lines.h"
@@ -183,6 +184,9 @@ class TextComposer {
       text.remove_prefix(1);
     }
     const std::u16string_view units = before.substr(0, before.size() - text.size());
+    if (inUrl_ && IsPercentEncodedInUrl(source, charset_.output)) {
+      return {units, source, charset_.replacement, StandIn::kPercentEncoded, source};
+    }
     if (source > kLastSixteenBitCode) {
       return IsUnicode(charset_.output) ? Character{units, source, source} : Lacking(units, source);
     }
@@ -191,9 +195,9 @@ class TextComposer {
   }
 
   /// What stands for a character that the output's charset lacks follows from where it goes and
-  /// what the flavour allows, never from the replacement's code. A link's address takes it as a
-  /// browser takes it from a UTF-8 page, so that both lead to the same place. Where nothing else
-  /// can stand for it, the replacement is written as that character itself would be.
+  /// what the flavour allows, never from the replacement's code. A link's address takes it
+  /// percent-encoded, as `IsPercentEncodedInUrl` takes others. Where nothing else can stand for
+  /// it, the replacement is written as that character itself would be.
   Character Lacking(std::u16string_view units, char32_t source) {
     Character character{units, source, charset_.replacement};
     const char32_t unicode = UnicodeOf(source);

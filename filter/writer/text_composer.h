@@ -14,7 +14,7 @@ enum class TextRole {
   kValue,      ///< Counted.
   kLiteral,    ///< Not counted.
   kAttribute,  ///< Part of a tag: every character stays what it is.
-  kUrl,        ///< A link's address in a tag: what the output lacks is percent-encoded as UTF-8.
+  kUrl,        ///< A link's address in a tag, in Unicode, percent-encoded where it must be.
 };
 
 /// `text` is in the charset last given to `HtmlExportSetCharset`.

@@ -241,31 +241,36 @@ TEST(UrlEncoding, EscapesWhatWouldEndAPathAndKeepsItsSeparators) {
   EXPECT_EQ(EUEncodeURLW(u"é/一", memory), u"%C3%A9/%E4%B8%80");
 }
 
-TEST(UrlEncoding, WritesWhatTheCharsetLacksAsUtf8WhereverALinkGoes) {
+TEST(UrlEncoding, WritesAllButAsciiAsUtf8OutsideUnicodeAndControlsEverywhere) {
   DocumentBuilder document;
-  document.BeginLink({.url = u"é/щ%41?😀"}).Text(u"a").EndLink();
-  document.Embed({.picture = {.link = u"щ.png"}});
+  document.BeginLink({.url = u"é/щ%41?x=ü&y=€\x1B\t#\x7F\u0085😀"}).Text(u"a").EndLink();
+  document.Embed({.picture = {.link = u"щ\x01.png"}});
   const host::Chunks chunks = document.Finish();
   const auto answer = [](Callback code, void* record) {
     if (code == Callback::kProcessLink) {
       static_cast<EULINKINFO*>(record)->action = LinkAction::kRefer;
     } else if (code == Callback::kAlternativeLink) {
-      std::strcpy(static_cast<ALTLINKINFO*>(record)->answer->narrow, "\xE9");
+      std::strcpy(static_cast<ALTLINKINFO*>(record)->answer->narrow, "\xE9\x1B");
     } else {
       return Status::kNotHandled;
     }
     return Status::kOk;
   };
+  // Percent signs stay as they are, and so does every other ASCII character but the controls.
+  const std::string kLegacyLink =
+      "%C3%A9/%D1%89%41?x=%C3%BC&amp;y=%E2%82%AC%1B%09#%7F%C2%85%F0%9F%98%80";
   const struct {
     Charset charset;
     uint32_t flavour;
     std::string link, picture, alternative;
   } kCases[] = {
-      {kIso8859_5, 23, "%C3%A9/\xE9%41?%F0%9F%98%80", "\xE9.png", "%C3%A9"},
-      {kWindows1252, 20, "\xE9/%D1%89%41?%F0%9F%98%80", "%D1%89.png", "\xE9"},
-      {kShiftJis, 23, "%C3%A9/\x84\x8B%41?%F0%9F%98%80", "\x84\x8B.png", "%C3%A9"},
-      {kIso2022Jp, 23, "%C3%A9/\x1B$B'k\x1B(B%41?%F0%9F%98%80", "\x1B$B'k\x1B(B.png", "%C3%A9"},
-      {kUtf8, 23, "é/щ%41?😀", "щ.png", "é"},
+      {kIso8859_5, 23, kLegacyLink, "%D1%89%01.png", "%C3%A9%1B"},
+      {kWindows1252, 20, kLegacyLink, "%D1%89%01.png", "%C3%A9%1B"},
+      {kShiftJis, 23, kLegacyLink, "%D1%89%01.png", "%C3%A9%1B"},
+      {kEucKr, 20, kLegacyLink, "%D1%89%01.png", "%C3%A9%1B"},
+      {kIso2022Jp, 23, kLegacyLink, "%D1%89%01.png", "%C3%A9%1B"},
+      {kUtf8, 23, "é/щ%41?x=ü&amp;y=€%1B%09#%7F%C2%85😀", "щ%01.png", "é%1B"},
+      {kUnicode, 23, "é/щ%41?x=ü&amp;y=€%1B%09#%7F%C2%85😀", "щ%01.png", "é%1B"},
   };
   for (const auto& [charset, flavour, link, picture, alternative] : kCases) {
     const Output output = Convert(
@@ -275,9 +280,10 @@ TEST(UrlEncoding, WritesWhatTheCharsetLacksAsUtf8WhereverALinkGoes) {
          .options = {{Option::kOutputCharset, Value(charset)}, {Option::kFlavour, flavour}},
          .callback = answer});
     ASSERT_EQ(output.status, Status::kOk);
-    EXPECT_THAT(output.root(), StartsWith(alternative + "|")) << Value(charset);
-    EXPECT_THAT(output.root(), HasSubstr("href=\"" + link + "\"")) << Value(charset);
-    EXPECT_THAT(output.root(), HasSubstr("src=\"" + picture + "\"")) << Value(charset);
+    const std::string page = charset == kUnicode ? Decode(output.root(), "UTF-16") : output.root();
+    EXPECT_THAT(page, StartsWith(alternative + "|")) << Value(charset);
+    EXPECT_THAT(page, HasSubstr("href=\"" + link + "\"")) << Value(charset);
+    EXPECT_THAT(page, HasSubstr("src=\"" + picture + "\"")) << Value(charset);
   }
 }
 
@@ -393,13 +399,18 @@ constexpr PageCharset kPageCharsets[] = {
     {kIso2022Jp, kIso2022JpCodes},
 };
 
-/// Addresses with characters that some charsets lack, in every part of a URL, and one that is
-/// percent-encoded already.
+/// Addresses with characters that some charsets have of their own and others lack, in every part
+/// of a URL, one that is percent-encoded already, and one with controls.
 constexpr std::u16string_view kAddresses[] = {
     u"http://example.com/отчёт/2024.htm?q=щи#глава",
     u"http://example.com/café/€ “x”.htm?q=é€&r=😀#é😀",
+    u"http://example.com/a.htm?x=ü&y=€",
     u"http://example.com/一/あ한.htm?q=中#文",
+    u"http://example.com/日本語/ﾌｧｲﾙ.htm?検索=東京&ｶﾅ=ｱ#見出し",
+    u"http://example.com/한국어/문서.htm?검색=서울#제목",
     u"http://example.com/%D0%BE/a%20b.htm?q=%E2%82%AC#%C3%A9",
+    u"http://bücher.example/ü.htm?ü#ü",
+    u"http://example.com/a\u001Bb/\u0001.htm?c=\u007F\u0085d#e\u001Ff",
     u"relative/ñ ü.htm?ä#ö",
 };
 
@@ -423,11 +434,14 @@ constexpr char kReadBackTemplate[] = R"html(<html><head>
                       shown: shown, links: links}, "*");
 };</script></head><body>{## insert element=sections.1.body}</body></html>)html";
 
-/// Loads the pages in frames and writes, for each, a line of what each paragraph shows (its code
-/// points, or "-"), a line that tells for each sample character whether the page's charset, as
-/// browsers read it, has it among the page's codes, and a line of where its links lead.
+/// Loads the pages in frames and writes a line of where each address leads as a browser takes it
+/// from a script, and for each page a line of what each paragraph shows (its code points, or "-"),
+/// a line that tells for each sample character whether the page's charset, as browsers read it,
+/// has it among the page's codes, and a line of where its links lead.
 constexpr char kFramesScript[] = R"js(
-var left = Object.keys(pages).length, lines = [];
+var left = Object.keys(pages).length, lines = [addresses.map(function (address) {
+  return new URL(address, location.href).href;
+}).join(" ")];
 function Has(label, codes) {
   var decoder = new TextDecoder(label), has = new Set();
   function Add(bytes) {
@@ -507,14 +521,23 @@ std::u32string CodePoints(std::string_view hex) {
   return text;
 }
 
-std::map<std::string, ReadBack> ReadInBrowser(const std::map<std::string, std::string>& pages,
-                                              const std::map<std::string, std::string>& codes,
-                                              std::u16string_view sample) {
+/// What the browser read of each page, and where it takes each address to lead, in the same form
+/// as the links of a page.
+struct Browsed {
+  std::map<std::string, ReadBack> pages;
+  std::vector<std::string> addresses;
+};
+
+Browsed ReadInBrowser(const std::map<std::string, std::string>& pages,
+                      const std::map<std::string, std::string>& codes, std::u16string_view sample,
+                      std::span<const std::u16string_view> addresses) {
   const TemporaryFolder folder;
   std::string index =
       "<html><head><meta charset=\"utf-8\"></head><body><pre id=\"out\"></pre>"
       "<script>var sample = " +
-      JsString(sample) + ", pages = {";
+      JsString(sample) + ", addresses = [";
+  for (const std::u16string_view address : addresses) index += JsString(address) + ",";
+  index += "], pages = {";
   for (const auto& [name, bytes] : pages) {
     folder.Write(name, bytes);
     index += "\"" + name + "\": " + codes.at(name) + ",\n";
@@ -522,15 +545,19 @@ std::map<std::string, ReadBack> ReadInBrowser(const std::map<std::string, std::s
   folder.Write("index.html", index + "};" + kFramesScript + "</script></body></html>");
   const std::string dump = DomInBrowser(folder, "index.html");
   EXPECT_NE(dump.find("<title>done</title>"), std::string::npos) << dump.substr(0, 2000);
-  std::map<std::string, ReadBack> read;
+  Browsed read;
   const size_t start = dump.find("<pre id=\"out\">") + 14;
   std::istringstream lines(dump.substr(start, dump.find("</pre>") - start));
+  std::string resolved;
+  std::getline(lines, resolved);
+  std::istringstream leads(resolved);
+  for (std::string url; leads >> url;) read.addresses.push_back(url);
   for (std::string shown, has, links;
        std::getline(lines, shown) && std::getline(lines, has) && std::getline(lines, links);) {
     std::istringstream texts(shown);
     std::string name, text;
     texts >> name;
-    ReadBack& page = read[name];
+    ReadBack& page = read.pages[name];
     while (texts >> text) page.shown.push_back(CodePoints(text));
     page.has = has.substr(has.find(' ') + 1);
     std::istringstream urls(links);
@@ -565,26 +592,6 @@ std::string Hex(char32_t character) {
   hex << "U+" << std::hex << std::uppercase << std::setw(4) << std::setfill('0')
       << uint32_t{character};
   return hex.str();
-}
-
-/// Whether a browser sends a character of the query of `url` in the codes of a page's charset,
-/// which it does for those that the charset has, and not as UTF-8.
-bool SendsOwnCodes(std::u16string_view url, Charset charset) {
-  const size_t query = url.find(u'?');
-  if (IsUnicode(charset) || query == std::u16string_view::npos) return false;
-  CharMapHandle map;
-  EXPECT_EQ(UTCreateMap({kUnicode, charset, 0}, map), Status::kOk);
-  const std::u16string_view part = url.substr(query, url.find(u'#') - query);
-  return std::ranges::any_of(part, [&](char16_t character) {
-    return character >= 0x80 && UTMapCharRtn(*map, character >> 8)[character & 0xFF] != 0;
-  });
-}
-
-std::string WithoutQuery(const std::string& url) {
-  const size_t query = url.find('?');
-  if (query == std::string::npos) return url;
-  const size_t fragment = url.find('#', query);
-  return url.substr(0, query) + (fragment == std::string::npos ? "" : url.substr(fragment));
 }
 
 /// How a page is written: what its charset lacks is referred to, or else replaced, whatever the
@@ -636,29 +643,24 @@ TEST(PageCharsets, ShowEachCharacterAsItselfOrTheReplacementInABrowser) {
       }
     }
   }
-  read.merge(ReadInBrowser(pages, codes, sample));
-  ASSERT_EQ(read.size(), what.size());
-
-  std::ostringstream utf8Name;
-  utf8Name << std::hex << Value(kUtf8) << "-23-0.htm";
-  const std::vector<std::string>& utf8Links = read.at(utf8Name.str()).links;
   std::vector<std::u16string_view> addresses(std::begin(kAddresses), std::end(kAddresses));
   addresses.push_back(kPictureAddress);
-  ASSERT_EQ(utf8Links.size(), addresses.size());
+  Browsed browsed = ReadInBrowser(pages, codes, sample, addresses);
+  read.merge(browsed.pages);
+  ASSERT_EQ(read.size(), what.size());
+  ASSERT_EQ(browsed.addresses.size(), addresses.size());
+
   for (const auto& [name, page] : read) {
     const auto [charset, flavour] = what.at(name);
     ASSERT_EQ(page.shown.size(), sample.size()) << name;
-    // A link leads where it leads from the UTF-8 page, but for the characters of its query that a
-    // browser sends in the page's own codes. It never sends a reference, which it would for one
-    // that the page's charset lacks.
+    // A link leads where the address leads from a UTF-8 page, from a page of any charset. A
+    // browser would send the query of a page of another charset in that charset's codes, and a
+    // reference for a character that the charset lacks, so such a page can hold only ASCII there.
     if (pages.contains(name)) {
-      ASSERT_EQ(page.links.size(), utf8Links.size()) << name;
+      ASSERT_EQ(page.links.size(), addresses.size()) << name;
       for (size_t i = 0; i < page.links.size(); ++i) {
-        const bool ownCodes = SendsOwnCodes(addresses[i], charset);
-        EXPECT_EQ(ownCodes ? WithoutQuery(page.links[i]) : page.links[i],
-                  ownCodes ? WithoutQuery(utf8Links[i]) : utf8Links[i])
+        EXPECT_EQ(page.links[i], browsed.addresses[i])
             << name << ": " << UTWideToUTF8(addresses[i]);
-        EXPECT_EQ(page.links[i].find("%26%23"), std::string::npos) << name << ": " << page.links[i];
       }
     }
     std::ostringstream faults;

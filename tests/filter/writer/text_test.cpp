@@ -136,8 +136,10 @@ TEST(Text, BecomesAPartOfAUrl) {
         .root();
   };
   EXPECT_EQ(encoded(Charset::kUtf8), "a%20%C3%A9%E2%82%AC%F0%9F%98%80%3F");
-  EXPECT_EQ(encoded(Charset::kShiftJis), encoded(Charset::kUtf8));
-  EXPECT_EQ(encoded(Charset::kWindows1252), "a%20%E9%80%F0%9F%98%80%3F");
+  // Whether the charset has a character or not, as a browser sends it from a UTF-8 page.
+  for (const Charset charset : {Charset::kShiftJis, Charset::kWindows1252, Charset::kIso8859_5}) {
+    EXPECT_EQ(encoded(charset), encoded(Charset::kUtf8)) << static_cast<uint32_t>(charset);
+  }
 }
 
 TEST(Text, ThatCountsNoCharactersIsTruncatedBetweenTwo) {
