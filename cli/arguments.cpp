@@ -75,6 +75,15 @@ constexpr char kFlavourHelp[] =
     "  23, 29, 30, 34, 35      tables, scripts, a style sheet and positioned frames\n"
     "Any other number is 23, the default";
 
+constexpr char kExitStatusHelp[] =
+    "Exit status:\n"
+    "  0    the pages are written\n"
+    "  1    the conversion failed; one line on standard error says why\n"
+    "  2    a mistake in the command line\n"
+    "  A run that SIGINT, SIGTERM, SIGHUP or SIGPIPE stops before its first page is in place\n"
+    "  leaves every file as it was and ends by that signal: 130, 143, 129 or 141 in a shell.\n"
+    "  Once that page is in place, a signal changes neither the outcome nor the status.";
+
 /// An empty name is a slip of the command line, which no file can answer for.
 const CLI::Validator kNamesAFile(
     [](const std::string& name) { return name.empty() ? "the name is empty" : std::string(); }, "");
@@ -177,6 +186,7 @@ void AddFlags(CLI::App& command, Arguments& arguments) {
 std::optional<ExitStatus> ReadArguments(int count, const char* const* words, Arguments& arguments) {
   CLI::App command("Converts a document into HTML pages.", "pagewright");
   AddFlags(command, arguments);
+  command.footer(kExitStatusHelp);
   try {
     command.parse(count, words);
   } catch (const CLI::Success& request) {
