@@ -80,8 +80,9 @@ constexpr char kExitStatusHelp[] =
     "  0    the pages are written\n"
     "  1    the conversion failed; one line on standard error says why\n"
     "  2    a mistake in the command line\n"
-    "  A run that SIGINT, SIGTERM, SIGHUP or SIGPIPE stops before its first page is in place\n"
-    "  leaves every file as it was and ends by that signal: 130, 143, 129 or 141 in a shell.\n"
+    "  A run that SIGINT, SIGTERM, SIGHUP, or a SIGPIPE that another process sends, stops\n"
+    "  before its first page is in place leaves every file as it was and ends by that signal:\n"
+    "  130, 143, 129 or 141 in a shell. A pipe or FIFO that nobody reads is a failed write.\n"
     "  Once that page is in place, a signal changes neither the outcome nor the status.";
 
 /// An empty name is a slip of the command line, which no file can answer for.

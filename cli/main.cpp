@@ -1,4 +1,5 @@
 // The pagewright command: one document, one export, and one line about how it went.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,28 +26,39 @@ namespace {
 
 /// The signals that end the command as a failed conversion while its root is not yet in place: what
 /// it made goes, what was there stays.
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 /// The folders that the command makes are as open as the umask lets them be.
 constexpr mode_t kFolderMode = 0777;
 
 volatile std::sig_atomic_t gStoppedBy = 0;
 
-void Stop(int signal) {
+/// Whether `signal` is what the kernel answers a write of the process's own into a pipe that
+/// nobody reads with: a SIGPIPE that the process seems to have sent itself. The write fails with
+/// EPIPE all the same, and that is a failure of the export, or of a line that nobody reads.
+bool IsOwnBrokenPipe(int signal, const siginfo_t& info) {
+  return signal == SIGPIPE && (info.si_code > 0 || info.si_pid == getpid());
+}
+
+void Stop(int signal, siginfo_t* info, void*) {
+  if (IsOwnBrokenPipe(signal, *info)) return;
   gStoppedBy = signal;
   EXRequestStop();
 }
 
 void CatchStopSignals() {
   struct sigaction action = {};
-  action.sa_handler = Stop;
+  action.sa_sigaction = Stop;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
   for (const int signal : kStopSignals) {
     struct sigaction previous = {};
     // A hangup that was ignored when the command started stays ignored, as under nohup. An
     // interrupt is caught even then, as a shell ignores it for any command that it runs in the
-    // background, and whoever sends one means it.
+    // background, and whoever sends one means it; so is a broken pipe, as the command's own
+    // writes fail the same whether it is ignored or not, and another process that sends one
+    // means it too.
     const bool ignored =
         sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
     if (signal == SIGHUP && ignored) continue;
@@ -78,7 +90,6 @@ void EndIfStopped() {
 /// longer cut short the line that tells it, nor may a reader of that line that has gone.
 void IgnoreSignalsOnceInPlace() {
   for (const int signal : kStopSignals) std::signal(signal, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 class Conversion {
@@ -154,10 +165,12 @@ class Conversion {
     struct stat there = {};
     if (folder.empty() || stat(folder.c_str(), &there) == 0 || errno != ENOENT) return Status::kOk;
     RETURN_IF_FAILED(MakeFolders(folder.parent_path()));
-    if (mkdir(folder.c_str(), kFolderMode) == 0) {
+    host::Place place = PlaceOfFolder(folder);
+    if (mkdirat(place.at(), place.name.c_str(), kFolderMode) == 0) {
       // One that cannot be told apart from what may come in its place stays.
-      if (host::FileIdentity made; host::IdentifyEntry(folder.c_str(), made)) {
-        madeFolders_.push_back({folder, std::move(made)});
+      if (host::FileIdentity made; host::IdentifyEntry(place, made)) {
+        std::shared_ptr<const host::Folder> itself = host::Folder::Open(place);
+        madeFolders_.push_back({folder, std::move(place), std::move(made), std::move(itself)});
       }
       return Status::kOk;
     }
@@ -165,11 +178,25 @@ class Conversion {
     return errno == EEXIST ? Status::kOk : host::StatusOfErrno(Status::kCreateFailed);
   }
 
+  /// Where `folder` is made and later found: by its name in the folder above it, held from then
+  /// on, which is the folder made just before it or one that was there.
+  host::Place PlaceOfFolder(const std::filesystem::path& folder) const {
+    const std::filesystem::path above = folder.parent_path();
+    std::shared_ptr<const host::Folder> held =
+        !madeFolders_.empty() && madeFolders_.back().path == above
+            ? madeFolders_.back().itself
+            : host::Folder::Open({.name = above.empty() ? "." : above});
+    if (!held || !folder.has_filename()) return {.name = folder};
+    return {.folder = std::move(held), .name = folder.filename()};
+  }
+
   /// After a failure: the folders that were made for the output go again, deepest first, if
   /// nothing else has come into them meanwhile, nor another folder in their place.
   void RemoveFolders() const {
     for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
-      if (!host::StillNames(folder->path, folder->identity) || rmdir(folder->path.c_str()) != 0) {
+      const host::Place& place = folder->place;
+      if (!host::StillNames(place, folder->identity) ||
+          unlinkat(place.at(), place.name.c_str(), AT_REMOVEDIR) != 0) {
         return;
       }
     }
@@ -182,10 +209,10 @@ class Conversion {
   }
 
   void Count(const EUCREATEINFO& file) {
-    made_.push_back(file.spec.path);
+    ++created_;
     // Templates are read before anything is converted, so the report on a broken one is the only
     // file beside the root.
-    const bool mayBeReport = arguments_.templateFile && made_.size() == 2 &&
+    const bool mayBeReport = arguments_.templateFile && created_ == 2 &&
                              file.kind == CreationKind::kOwnFile &&
                              file.fileType == FileType::kHtml;
     report_ = mayBeReport ? file.spec.path : "";
@@ -194,16 +221,16 @@ class Conversion {
   /// A failed export puts its root in place only as a page on a broken template, beside the report
   /// that it names; else its files are gone by now.
   bool RootIsInPlace(Status status) const {
-    std::error_code error;
-    return !Failed(status) || (!report_.empty() && std::filesystem::exists(report_, error));
+    return !Failed(status) || (output_ && output_->IsInPlace());
   }
 
-  /// Of the files made, those that the export kept: one that failed removes what it made, and so
-  /// does an archive member that failed.
-  size_t KeptFiles() const {
-    std::error_code error;
-    return std::ranges::count_if(
-        made_, [&](const std::string& path) { return std::filesystem::exists(path, error); });
+  /// Of the files that the export kept, those beside the root, as the export knows them rather
+  /// than as their names lead now: one that failed removes what it made, and so does an archive
+  /// member that failed.
+  size_t MoreFiles() const {
+    if (!output_) return 0;
+    return std::ranges::count_if(output_->kept(),
+                                 [&](const std::string& path) { return path != arguments_.root; });
   }
 
   /// The file to look at after an export has failed. `handle` is null once the export is closed.
@@ -242,8 +269,8 @@ class Conversion {
 
   ExitStatus ReportSuccess() const {
     std::printf("Wrote %s", arguments_.root.c_str());
-    const size_t files = KeptFiles();
-    if (files > 1) std::printf(" and %zu more %s", files - 1, files == 2 ? "file" : "files");
+    const size_t more = MoreFiles();
+    if (more > 0) std::printf(" and %zu more %s", more, more == 1 ? "file" : "files");
     std::printf("\n");
     return kSuccess;
   }
@@ -271,10 +298,12 @@ class Conversion {
   std::string subject_;  ///< The file that a failure at this point is about.
   std::string refusal_;  ///< What the source is, where it is refused for it.
   std::string report_;
-  std::vector<std::string> made_;
+  size_t created_ = 0;
   struct MadeFolder {
     std::string path;
+    host::Place place;
     host::FileIdentity identity;
+    std::shared_ptr<const host::Folder> itself;  ///< Where those inside it are made.
   };
   std::vector<MadeFolder> madeFolders_;
   /// Of the export, which it outlasts.

@@ -30,13 +30,22 @@ int OpenPath(const FileSpec& spec, int flags) {
   return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
 }
 
+/// As `OpenPath`, for a file in its place.
+int OpenAt(const Place& place, int flags) {
+  const bool usable = place.name.find('\0') == std::string::npos;
+  return openat(place.at(), usable ? place.name.c_str() : "", flags | O_CLOEXEC, kNewFileMode);
+}
+
 class DiskFile final : public NamedFile {
  public:
-  /// Only an output file has a `log`. It may be written at a path other than its name's.
-  explicit DiskFile(FileSpec spec, SharedFailureLog log = nullptr, std::string at = {})
+  /// Only an output file has a `log`. It is written at `place`, which may be other than its
+  /// name's, and called `path` where that is not its name.
+  explicit DiskFile(FileSpec spec, SharedFailureLog log = nullptr, Place place = {},
+                    std::string path = {})
       : NamedFile(std::move(spec)),
         log_(std::move(log)),
-        path_(at.empty() ? NarrowPath(Path()) : std::move(at)) {}
+        path_(path.empty() ? NarrowPath(Path()) : std::move(path)),
+        place_(place.name.empty() ? Place{.name = NarrowPath(Path())} : std::move(place)) {}
   ~DiskFile() override { Close(); }
 
   /// Takes `descriptor` over, unless it is that of a failed call.
@@ -49,10 +58,10 @@ class DiskFile final : public NamedFile {
   bool AdoptToWrite(int descriptor) {
     return Adopt(descriptor) && IdentifyOpenFile(descriptor, identity_, Holding::kWhereBare);
   }
-  /// Takes over `descriptor` of the file that it has just made at `path`, or that has no name when
-  /// `path` is empty. A file whose status cannot be read goes again at once: nothing could tell it
-  /// later from one that came in its place, so nothing would remove it.
-  bool AdoptMade(int descriptor, const std::string& path) {
+  /// Takes over `descriptor` of the file that it has just made at `place`, or that has no name
+  /// when that is empty. A file whose status cannot be read goes again at once: nothing could tell
+  /// it later from one that came in its place, so nothing would remove it.
+  bool AdoptMade(int descriptor, const Place& place) {
     descriptor_ = descriptor;
     if (descriptor < 0) return false;
     if (MustFail(Fault::kFileStatus)) {
@@ -61,7 +70,7 @@ class DiskFile final : public NamedFile {
       return true;
     }
     const int error = errno;
-    if (!path.empty()) unlink(path.c_str());
+    if (!place.name.empty()) unlinkat(place.at(), place.name.c_str(), 0);
     errno = error;
     return false;
   }
@@ -150,7 +159,7 @@ class DiskFile final : public NamedFile {
   Status Wake() {
     if (descriptor_ >= 0) return Status::kOk;
     if (closed_) return Status::kWriteFailed;
-    const int descriptor = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = OpenAt(place_, O_WRONLY | O_NONBLOCK | O_NOCTTY);
     FileIdentity now;
     if (descriptor >= 0 && IdentifyOpenFile(descriptor, now) && now == identity_) {
       descriptor_ = descriptor;
@@ -158,8 +167,7 @@ class DiskFile final : public NamedFile {
     }
     if (descriptor >= 0) close(descriptor);
     // Through any symlink, as the file is opened.
-    const bool stillThere =
-        IdentifyEntry(path_.c_str(), now, Symlink::kFollowed) && now == identity_;
+    const bool stillThere = IdentifyEntry(place_, now, Symlink::kFollowed) && now == identity_;
     return stillThere ? Status::kWriteFailed : Status::kMadeFileReplaced;
   }
 
@@ -179,7 +187,9 @@ class DiskFile final : public NamedFile {
   char* next_ = nullptr;
   char* end_ = nullptr;
   SharedFailureLog log_;
-  std::string path_;  ///< At hand, as the destructor must not allocate.
+  // At hand, as the destructor must not allocate.
+  std::string path_;
+  Place place_;
   int descriptor_ = kNoDescriptor;
   struct stat attributes_ = {};
   FileIdentity identity_;
@@ -199,27 +209,46 @@ std::string_view Cut(std::string_view name, size_t bytes) {
   return name.substr(0, bytes);
 }
 
-/// A name beside `path` that is hidden, tells whose it is, and fits wherever `path` does.
-std::string TemporaryName(const std::filesystem::path& path, uint32_t random) {
-  constexpr size_t kMarks = sizeof ".." - 1, kRandomDigits = 8;
-  const long limit =
-      pathconf(path.parent_path().empty() ? "." : path.parent_path().c_str(), _PC_NAME_MAX);
-  const size_t room = static_cast<size_t>(limit > 0 ? limit : NAME_MAX) - kMarks - kRandomDigits;
-  std::array<char, kRandomDigits + 1> digits;
-  std::snprintf(digits.data(), digits.size(), "%08x", random);
-  return path.parent_path() /
-         ("." + std::string(Cut(path.filename().string(), room)) + "." + digits.data());
+/// The folder of `place`, as a path from the current folder where it is not held.
+std::filesystem::path FolderPath(const Place& place) {
+  const std::filesystem::path folder = std::filesystem::path(place.name).parent_path();
+  return folder.empty() ? "." : folder;
 }
 
-/// A new file beside `path`, to be written in its place until the export is done.
-int OpenTemporary(const std::string& path, std::string& temporary) {
+/// The longest name that the folder of `place` takes.
+size_t LongestName(const Place& place) {
+  const long limit = place.folder ? fpathconf(place.folder->descriptor(), _PC_NAME_MAX)
+                                  : pathconf(FolderPath(place).c_str(), _PC_NAME_MAX);
+  return static_cast<size_t>(limit > 0 ? limit : NAME_MAX);
+}
+
+/// A name beside `place` that is hidden, tells whose it is, and fits wherever its own does.
+Place TemporaryName(const Place& place, uint32_t random) {
+  namespace fs = std::filesystem;
+  constexpr size_t kMarks = sizeof ".." - 1, kRandomDigits = 8;
+  const size_t room = LongestName(place) - kMarks - kRandomDigits;
+  std::array<char, kRandomDigits + 1> digits;
+  std::snprintf(digits.data(), digits.size(), "%08x", random);
+  const fs::path path = place.name;
+  const std::string name =
+      "." + std::string(Cut(path.filename().string(), room)) + "." + digits.data();
+  return {.folder = place.folder,
+          .name = place.folder ? name : (path.parent_path() / name).string()};
+}
+
+/// A new file beside the destination of `replacement`, to be written in its place until the
+/// export is done.
+int OpenTemporary(Replacement& replacement) {
   constexpr int kTries = 100;
   std::random_device random;
   for (int i = 0; i < kTries; ++i) {
-    temporary = TemporaryName(path, random());
-    const int descriptor =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    replacement.temporary = TemporaryName(replacement.destination, random());
+    const int descriptor = OpenAt(replacement.temporary, O_WRONLY | O_CREAT | O_EXCL);
+    if (descriptor >= 0 || errno != EEXIST) {
+      replacement.temporaryPath = std::filesystem::path(replacement.path).parent_path() /
+                                  std::filesystem::path(replacement.temporary.name).filename();
+      return descriptor;
+    }
   }
   return kNoDescriptor;
 }
@@ -231,23 +260,30 @@ Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
   return Status::kOk;
 }
 
-/// Where a root at `path` is to go: the file that a symlink names, or `path` itself; and the file
-/// there, if any, told apart from now on, so that no other can pass for it later.
-Status Destination(const std::string& path, Holding holding, std::string& destination,
+/// Where a root at `named` is to go, with its key: the file that a symlink names, in its folder,
+/// or `named` itself; and the file there, if any, told apart from now on, so that no other can
+/// pass for it later.
+Status Destination(const Place& named, Holding holding, Replacement& replacement,
                    std::optional<FileIdentity>& held, struct stat& existing) {
-  destination = path;
+  replacement.destination = named;
   struct stat entry = {};
-  if (lstat(path.c_str(), &entry) != 0) {
+  if (fstatat(named.at(), named.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? Status::kOk : StatusOfErrno(Status::kCreateFailed);
   }
   if (S_ISLNK(entry.st_mode)) {
-    // A link that names no file gets none: where it leads is not the export's to choose.
-    const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
-                                                             &std::free);
+    // A link that names no file gets none: where it leads is not the export's to choose. The key
+    // leads through the folder of the link as it was when the export began.
+    const std::unique_ptr<char, decltype(&std::free)> target(
+        realpath(replacement.path.c_str(), nullptr), &std::free);
     if (target == nullptr) return Status::kCreateFailed;
-    destination = target.get();
+    const std::filesystem::path whole = target.get();
+    replacement.path = whole.string();
+    replacement.destination = {.folder = Folder::Open({.name = whole.parent_path()}),
+                               .name = whole.filename()};
+    if (!replacement.destination.folder) return StatusOfErrno(Status::kCreateFailed);
   }
-  const int descriptor = open(destination.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const Place& destination = replacement.destination;
+  const int descriptor = OpenAt(destination, O_PATH | O_NOFOLLOW);
   held.emplace();
   const bool known = descriptor >= 0 && fstat(descriptor, &existing) == 0 &&
                      IdentifyOpenFile(descriptor, *held, holding);
@@ -258,9 +294,10 @@ Status Destination(const std::string& path, Holding holding, std::string& destin
 }
 
 /// What is not an ordinary file, such as a device, is written where it is.
-Status OpenInPlace(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
-  auto created = std::make_unique<DiskFile>(spec, std::move(log));
-  if (!created->AdoptToWrite(OpenPath(spec, O_WRONLY | O_TRUNC | O_NOCTTY))) {
+Status OpenInPlace(const FileSpec& spec, const Place& place, SharedFailureLog log,
+                   FileHandle& file) {
+  auto created = std::make_unique<DiskFile>(spec, std::move(log), place);
+  if (!created->AdoptToWrite(OpenAt(place, O_WRONLY | O_TRUNC | O_NOCTTY))) {
     return StatusOfErrno(Status::kCreateFailed);
   }
   return Created(std::move(created), file);
@@ -269,13 +306,13 @@ Status OpenInPlace(const FileSpec& spec, SharedFailureLog log, FileHandle& file)
 /// Whether a folder with the sticky bit keeps `existing` at `destination` for others: only its
 /// owner, the folder's owner and the superuser may put another file in its place. Known before the
 /// work, so that a long export is not run for nothing.
-bool IsKeptFromUs(const std::string& destination, const struct stat& existing) {
+bool IsKeptFromUs(const Place& destination, const struct stat& existing) {
   const uid_t us = geteuid();
-  const std::filesystem::path folder = std::filesystem::path(destination).parent_path();
+  if (us == 0 || existing.st_uid == us) return false;
   struct stat status = {};
-  return us != 0 && existing.st_uid != us &&
-         stat(folder.empty() ? "." : folder.c_str(), &status) == 0 &&
-         (status.st_mode & S_ISVTX) != 0 && status.st_uid != us;
+  const bool known = destination.folder ? fstat(destination.at(), &status) == 0
+                                        : stat(FolderPath(destination).c_str(), &status) == 0;
+  return known && (status.st_mode & S_ISVTX) != 0 && status.st_uid != us;
 }
 
 /// Writes the root under a temporary name, so that the file there stays as it is until the export
@@ -283,22 +320,26 @@ bool IsKeptFromUs(const std::string& destination, const struct stat& existing) {
 Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
   const std::string path = NarrowPath(spec);
   if (path.empty() || path.find('\0') != std::string::npos) return Status::kCreateFailed;
-  std::string destination;
+  // The export begins with its root.
+  if (!log->IsServing()) log->Pin(path);
+  const Place named = log->Locate(path);
+  Replacement replacement{.path = log->KeyOf(path), .name = path};
   std::optional<FileIdentity> held;
   struct stat existing = {};
   // The file that the application named is held open whatever else tells it, as it is one; those
   // of the exports that serve it are many, and held only where nothing else tells them.
   const Holding holding = log->IsServing() ? Holding::kWhereBare : Holding::kAlways;
-  RETURN_IF_FAILED(Destination(path, holding, destination, held, existing));
-  if (held && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, std::move(log), file);
-  if (held && faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
+  RETURN_IF_FAILED(Destination(named, holding, replacement, held, existing));
+  if (held && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, named, std::move(log), file);
+  const Place& destination = replacement.destination;
+  if (held && faccessat(destination.at(), destination.name.c_str(), W_OK, AT_EACCESS) != 0) {
     return StatusOfErrno(Status::kAccessDenied);
   }
   if (held && IsKeptFromUs(destination, existing)) return Status::kAccessDenied;
 
-  Replacement replacement{.path = FileKey(destination), .name = path};
-  const int descriptor = OpenTemporary(replacement.path, replacement.temporary);
-  auto created = std::make_unique<DiskFile>(spec, log, replacement.temporary);
+  const int descriptor = OpenTemporary(replacement);
+  auto created =
+      std::make_unique<DiskFile>(spec, log, replacement.temporary, replacement.temporaryPath);
   if (!created->AdoptMade(descriptor, replacement.temporary)) {
     return StatusOfErrno(Status::kCreateFailed);
   }
@@ -359,19 +400,20 @@ Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog lo
                       FileHandle& file) {
   if (mode == CreateMode::kReplace && log) return CreateRoot(spec, std::move(log), file);
   const std::string path = NarrowPath(spec);
-  const std::string key = log ? FileKey(path) : "";
+  Place place = log ? log->Locate(path) : Place{.name = path};
+  const std::string key = log ? log->KeyOf(path) : "";
   // A root that is still written under its temporary name has its own name taken all the same.
   if (log && log->IsReplacing(key)) return Status::kFileExists;
-  auto created = std::make_unique<DiskFile>(spec, log);
-  const int descriptor = OpenPath(spec, O_WRONLY | O_CREAT | O_EXCL);
-  if (created->AdoptMade(descriptor, path)) {
-    if (log) log->Made(key, path, created->identity());
+  auto created = std::make_unique<DiskFile>(spec, log, place);
+  const int descriptor = OpenAt(place, O_WRONLY | O_CREAT | O_EXCL);
+  if (created->AdoptMade(descriptor, place)) {
+    if (log) log->Made(key, path, std::move(place), created->identity());
     return Created(std::move(created), file);
   }
   if (descriptor >= 0 || errno != EEXIST || mode == CreateMode::kNew) {
     return StatusOfErrno(Status::kCreateFailed);
   }
-  return OpenInPlace(spec, std::move(log), file);
+  return OpenInPlace(spec, place, std::move(log), file);
 }
 
 }  // namespace host
@@ -383,7 +425,7 @@ Status IOCreate(FileHandle& file) {
   const int descriptor = error ? -1 : mkostemp(path.data(), O_CLOEXEC);
   // Its descriptor is all that it needs of it.
   if (descriptor >= 0) unlink(path.c_str());
-  if (!created->AdoptMade(descriptor, "")) return Status::kCreateFailed;
+  if (!created->AdoptMade(descriptor, {})) return Status::kCreateFailed;
   file = std::move(created);
   return Status::kOk;
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string_view>
 
@@ -17,13 +17,19 @@ namespace pagewright::host {
 namespace {
 
 /// Renames `from` to `to` with `flags`, which a file system may refuse, with EINVAL among others.
-bool Rename(const std::string& from, const std::string& to, unsigned flags) {
+bool Rename(const Place& from, const Place& to, unsigned flags) {
   if (MustFail(Fault::kRenameFlags)) {
     errno = EINVAL;
     return false;
   }
-  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+  return renameat2(from.at(), from.name.c_str(), to.at(), to.name.c_str(), flags) == 0;
 }
+
+bool PlainRename(const Place& from, const Place& to) {
+  return renameat(from.at(), from.name.c_str(), to.at(), to.name.c_str()) == 0;
+}
+
+void Unlink(const Place& place) { unlinkat(place.at(), place.name.c_str(), 0); }
 
 bool IsRefused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
@@ -35,41 +41,43 @@ Status StatusOfMove() {
 
 /// Puts `temporary` at `path`, where there was no file, unless one has come there meanwhile,
 /// however late.
-Status MoveToFreeName(const std::string& temporary, const std::string& path) {
+Status MoveToFreeName(const Place& temporary, const Place& path) {
   if (Rename(temporary, path, RENAME_NOREPLACE)) return Status::kOk;
   if (!IsRefused(errno)) return StatusOfMove();
   // A file system that cannot rename without replacing may still link, which never replaces.
-  if (link(temporary.c_str(), path.c_str()) == 0) {
-    unlink(temporary.c_str());
+  if (linkat(temporary.at(), temporary.name.c_str(), path.at(), path.name.c_str(), 0) == 0) {
+    Unlink(temporary);
     return Status::kOk;
   }
   if (errno == EEXIST) return Status::kNameTaken;
   // The last resort leaves a moment in which a file that comes is replaced.
   struct stat there = {};
-  if (lstat(path.c_str(), &there) == 0) return Status::kNameTaken;
+  if (fstatat(path.at(), path.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    return Status::kNameTaken;
+  }
   if (errno != ENOENT) return StatusOfMove();
-  return std::rename(temporary.c_str(), path.c_str()) == 0 ? Status::kOk : StatusOfMove();
+  return PlainRename(temporary, path) ? Status::kOk : StatusOfMove();
 }
 
 /// Puts `temporary` at `path` in place of the file `held`, unless the name has come to name
 /// another file or none. Exchanged, the file that left the name can be looked at after it left,
 /// and put back if it is not `held`. Whatever stops the move, a name that no longer holds `held`
 /// is the reason, as a folder with the sticky bit refuses to let another's file go.
-Status MoveOverHeld(const std::string& temporary, const std::string& path,
-                    const FileIdentity& held) {
+Status MoveOverHeld(const Place& temporary, const Place& path, const FileIdentity& held) {
   if (Rename(temporary, path, RENAME_EXCHANGE)) {
     if (StillNames(temporary, held)) {
-      unlink(temporary.c_str());
+      Unlink(temporary);
       return Status::kOk;
     }
-    renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    renameat2(temporary.at(), temporary.name.c_str(), path.at(), path.name.c_str(),
+              RENAME_EXCHANGE);
     return Status::kNameTaken;
   }
   const int error = errno;
   if (!StillNames(path, held)) return Status::kNameTaken;
   errno = error;
   if (!IsRefused(error)) return StatusOfMove();
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) return Status::kOk;
+  if (PlainRename(temporary, path)) return Status::kOk;
   const Status status = StatusOfMove();
   return StillNames(path, held) ? status : Status::kNameTaken;
 }
@@ -77,12 +85,20 @@ Status MoveOverHeld(const std::string& temporary, const std::string& path,
 /// Moves a root into place, unless its name has come to hold what it did not hold when the export
 /// began, or its temporary file is not the one that the export wrote.
 Status MoveIntoPlace(const Replacement& replacement) {
-  if (!StillNames(replacement.temporary, replacement.written)) return Status::kMadeFileReplaced;
-  if (replacement.mode && chmod(replacement.temporary.c_str(), *replacement.mode) != 0) {
+  const Place& temporary = replacement.temporary;
+  if (!StillNames(temporary, replacement.written)) return Status::kMadeFileReplaced;
+  if (replacement.mode &&
+      fchmodat(temporary.at(), temporary.name.c_str(), *replacement.mode, 0) != 0) {
     return StatusOfMove();
   }
-  return replacement.held ? MoveOverHeld(replacement.temporary, replacement.path, *replacement.held)
-                          : MoveToFreeName(replacement.temporary, replacement.path);
+  return replacement.held ? MoveOverHeld(temporary, replacement.destination, *replacement.held)
+                          : MoveToFreeName(temporary, replacement.destination);
+}
+
+/// Where `path` splits into its folder, as written up to its last slash, and its name.
+size_t NameStart(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
 }  // namespace
@@ -107,8 +123,32 @@ Status FailureLog::Keep(Status status, std::string_view about) {
   return status;
 }
 
-void FailureLog::Made(const std::string& key, const std::string& path, FileIdentity identity) {
-  made_[key] = {std::move(identity), path};
+void FailureLog::Pin(const std::string& path) {
+  if (pinned_ || path.empty()) return;
+  std::string folder = path.substr(0, NameStart(path));
+  pinned_ = Folder::Open({.name = folder.empty() ? "." : folder});
+  if (pinned_) pinnedAs_ = std::move(folder);
+}
+
+Place FailureLog::Locate(const std::string& path) const {
+  const FailureLog& top = Top();
+  const size_t start = NameStart(path);
+  const std::string_view name = std::string_view(path).substr(start);
+  const bool isPinned = top.pinned_ && path.compare(0, start, top.pinnedAs_) == 0 &&
+                        !name.empty() && name != "." && name != "..";
+  if (!isPinned) return {.name = path};
+  return {.folder = top.pinned_, .name = std::string(name)};
+}
+
+std::string FailureLog::KeyOf(const std::string& path) const {
+  const Place place = Locate(path);
+  if (!place.folder) return FileKey(path);
+  return (std::filesystem::path(place.folder->key()) / place.name).string();
+}
+
+void FailureLog::Made(const std::string& key, const std::string& path, Place place,
+                      FileIdentity identity) {
+  made_[key] = {std::move(identity), path, std::move(place)};
 }
 
 bool FailureLog::TakeOver(const std::string& key, const FileIdentity& identity) {
@@ -180,7 +220,7 @@ void FailureLog::Join() {
 /// at when the root is moved into place.
 Status FailureLog::CheckMade() {
   for (const auto& [key, made] : made_) {
-    if (!replacing_.contains(key) && !StillNames(made.path, made.identity)) {
+    if (!replacing_.contains(key) && !StillNames(made.place, made.identity)) {
       return Keep(Status::kMadeFileReplaced, made.path);
     }
   }
@@ -191,13 +231,15 @@ Status FailureLog::Commit() {
   if (!Failed(first_) && StopRequested()) Keep(Status::kAborted);
   if (Failed(first_)) return first_;
   RETURN_IF_FAILED(CheckMade());
+  // Told before the first root moves, so that nothing is left to fail once they are in place.
+  std::vector<std::string> kept = ToKeep();
   // The roots of exports that served this one go first and its own root last, so that a root in
   // place never leads to pages that are not.
   while (!replacements_.empty()) {
     const Replacement& replacement = replacements_.back();
     const Status moved = MoveIntoPlace(replacement);
-    RETURN_IF_FAILED(
-        Keep(moved, moved == Status::kMadeFileReplaced ? replacement.temporary : replacement.name));
+    RETURN_IF_FAILED(Keep(
+        moved, moved == Status::kMadeFileReplaced ? replacement.temporaryPath : replacement.name));
     if (const auto made = made_.find(replacement.path); made != made_.end()) {
       made->second.identity = replacement.written;
     }
@@ -206,22 +248,37 @@ Status FailureLog::Commit() {
   }
   // What was replaced is gone, and so is any hold on it.
   replaced_.Clear();
+  kept_ = std::move(kept);
+  inPlace_ = true;
   return first_;
 }
 
-void FailureLog::Remove(const std::string& path, const FileIdentity& identity) {
-  if (StillNames(path, identity) && unlink(path.c_str()) != 0 && errno != ENOENT) {
+std::vector<std::string> FailureLog::ToKeep() const {
+  std::vector<std::string> kept;
+  for (const auto& [key, made] : made_) kept.push_back(made.path);
+  for (const Replacement& replacement : replacements_) {
+    if (!made_.contains(replacement.path)) kept.push_back(replacement.name);
+  }
+  std::ranges::sort(kept);
+  return kept;
+}
+
+void FailureLog::Remove(const Place& place, const std::string& path, const FileIdentity& identity) {
+  if (StillNames(place, identity) && unlinkat(place.at(), place.name.c_str(), 0) != 0 &&
+      errno != ENOENT) {
     Top().left_.push_back(path);
   }
 }
 
 void FailureLog::Discard() {
   for (const Replacement& replacement : std::exchange(replacements_, {})) {
-    Remove(replacement.temporary, replacement.written);
+    Remove(replacement.temporary, replacement.temporaryPath, replacement.written);
   }
   replacing_.clear();
   replaced_.Clear();
-  for (const auto& [key, made] : std::exchange(made_, {})) Remove(made.path, made.identity);
+  for (const auto& [key, made] : std::exchange(made_, {})) {
+    Remove(made.place, made.path, made.identity);
+  }
   std::ranges::sort(Top().left_);
 }
 

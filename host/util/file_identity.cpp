@@ -111,15 +111,33 @@ bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding) {
   return !holds || Hold(descriptor, identity);
 }
 
-bool IdentifyEntry(const char* path, FileIdentity& identity, Symlink link) {
+namespace {
+
+/// The identity of what `name` names, looked up from `folder`.
+bool IdentifyEntryAt(int folder, const char* name, FileIdentity& identity, Symlink link) {
   const int descriptor =
-      open(path, O_PATH | O_CLOEXEC | (link == Symlink::kItself ? O_NOFOLLOW : 0));
+      openat(folder, name, O_PATH | O_CLOEXEC | (link == Symlink::kItself ? O_NOFOLLOW : 0));
   if (descriptor < 0) return false;
   const bool identified = IdentifyOpenFile(descriptor, identity);
   const int error = errno;
   close(descriptor);
   errno = error;
   return identified;
+}
+
+}  // namespace
+
+bool IdentifyEntry(const Place& place, FileIdentity& identity, Symlink link) {
+  return IdentifyEntryAt(place.at(), place.name.c_str(), identity, link);
+}
+
+bool IdentifyEntry(const char* path, FileIdentity& identity, Symlink link) {
+  return IdentifyEntryAt(AT_FDCWD, path, identity, link);
+}
+
+bool StillNames(const Place& place, const FileIdentity& identity) {
+  FileIdentity now;
+  return IdentifyEntry(place, now) && now == identity;
 }
 
 bool StillNames(const std::string& path, const FileIdentity& identity) {

@@ -1,6 +1,8 @@
 // The host's file objects: on disk, in memory, and borrowed from the application.
 #pragma once
 
+#include <fcntl.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,10 +56,47 @@ bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding = 
 /// Whether a symlink at the end of a path is looked at itself or followed to its file.
 enum class Symlink { kItself, kFollowed };
 
-/// The identity of what `path` names now: the file, or with `Symlink::kItself` a symlink itself.
+class Folder;
+
+/// Where a file is: a name in a folder that is held, or where none is, a path as written.
+struct Place {
+  std::shared_ptr<const Folder> folder;
+  std::string name;
+
+  /// What the calls that look a name up from a folder take for it.
+  int at() const;
+};
+
+/// A folder held open from the moment that it was found, so that a name in it leads there
+/// whatever a symbolic link on the way to it comes to point at, and wherever it is moved.
+class Folder {
+ public:
+  /// Null, with `errno`, when `place` names no folder that can be opened.
+  static std::shared_ptr<const Folder> Open(const Place& place);
+  explicit Folder(int descriptor, std::string key)
+      : descriptor_(descriptor), key_(std::move(key)) {}
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  int descriptor() const { return descriptor_; }
+  /// Its path, made canonical when it was opened.
+  const std::string& key() const { return key_; }
+
+ private:
+  int descriptor_;
+  std::string key_;
+};
+
+inline int Place::at() const { return folder ? folder->descriptor() : AT_FDCWD; }
+
+/// The identity of what `place` names now: the file, or with `Symlink::kItself` a symlink itself.
 /// False, with `errno`, when it names nothing or cannot be looked at.
+bool IdentifyEntry(const Place& place, FileIdentity& identity, Symlink link = Symlink::kItself);
+/// As for a path as written.
 bool IdentifyEntry(const char* path, FileIdentity& identity, Symlink link = Symlink::kItself);
-/// Whether `path` names `identity` now, and no other file that came in its place.
+/// Whether `place` names `identity` now, and no other file that came in its place.
+bool StillNames(const Place& place, const FileIdentity& identity);
 bool StillNames(const std::string& path, const FileIdentity& identity);
 /// One form of a path for all the ways of writing it, whether the file is there yet or not: the
 /// folder made canonical, and the name in it. The name itself is not followed if it is a symlink.
@@ -65,10 +104,12 @@ std::string FileKey(const std::string& path);
 
 /// A root, written under a temporary name beside the file that it is to become.
 struct Replacement {
-  /// Where it goes, as a key of `FileKey`: the file that a symlink names, not the link.
+  /// Where it goes, as a key of `FailureLog::KeyOf`: the file that a symlink names, not the link.
   std::string path;
-  std::string name;  ///< As the caller wrote it, for what is said of it.
-  std::string temporary;
+  std::string name;           ///< As the caller wrote it, for what is said of it.
+  Place destination;          ///< The same, in its folder as it was when the root was begun.
+  Place temporary;            ///< In the same folder.
+  std::string temporaryPath;  ///< For what is said of it.
   FileIdentity written;
   /// What its name held when the export began: nothing, or a file of the export's own or not,
   /// held. It goes into place only while its name still holds that.
@@ -82,7 +123,7 @@ struct Replacement {
 /// it has made on disk and the files that it reads. They share it, as they may outlive the export.
 /// An export that serves another has a log of its own, tied to the other's: its failures are the
 /// other's too, and so is its room, but its files are its own until it has succeeded. Every path
-/// that it is given is one that the caller wrote; it keys them by `FileKey`.
+/// that it is given is one that the caller wrote; it keys them by `KeyOf`.
 class FailureLog {
  public:
   /// `room` is how many bytes the files on disk may have together.
@@ -101,9 +142,26 @@ class FailureLog {
   Status Keep(Status status, std::string_view about = {});
   /// The files that the export made and could not remove, in the order of their names.
   const std::vector<std::string>& left() const { return left_; }
+  /// Whether `Commit` has put the roots in place, so that what the export made stays.
+  bool IsInPlace() const { return inPlace_; }
+  /// Once the roots are in place, the files that the export made and keeps, by the names that
+  /// they were made under, roots among them, in the order of those names.
+  const std::vector<std::string>& kept() const { return kept_; }
 
-  /// A file that the export has made at `path`, where there was none. `key` is that of `FileKey`.
-  void Made(const std::string& key, const std::string& path, FileIdentity identity);
+  /// Holds the folder that the root `path` is named in, as the export begins: from then on every
+  /// file that the export and those that serve it make there is made, found and removed in that
+  /// folder, whatever its name comes to lead to. Where it cannot be held, names are looked up as
+  /// they come.
+  void Pin(const std::string& path);
+  /// Where `path` is: by its name in the folder pinned, when it names a file there.
+  Place Locate(const std::string& path) const;
+  /// One form of `path` for all the ways of writing it, as `FileKey` gives it, but with the folder
+  /// pinned as it was when it was pinned.
+  std::string KeyOf(const std::string& path) const;
+
+  /// A file that the export has made at `place`, where there was none. `key` is that of `KeyOf`
+  /// and `path` is as the caller wrote it.
+  void Made(const std::string& key, const std::string& path, Place place, FileIdentity identity);
   /// Whether the file of `key` is one that this export, or one that it serves, has made, and
   /// `identity` is still that file. If so, it is this export's from now on.
   bool TakeOver(const std::string& key, const FileIdentity& identity);
@@ -129,6 +187,7 @@ class FailureLog {
   struct MadeFile {
     FileIdentity identity;
     std::string path;
+    Place place;
   };
 
   /// Files looked up by their numbers, and told apart among those of one number by all that
@@ -146,8 +205,11 @@ class FailureLog {
   };
 
   FailureLog& Top() { return served_ ? served_->Top() : *this; }
+  const FailureLog& Top() const { return served_ ? served_->Top() : *this; }
   Status CheckMade();
-  void Remove(const std::string& path, const FileIdentity& identity);
+  void Remove(const Place& place, const std::string& path, const FileIdentity& identity);
+  /// What `kept` is to be once the roots are in place.
+  std::vector<std::string> ToKeep() const;
 
   std::shared_ptr<FailureLog> served_;
   uint64_t room_ = UINT64_MAX;
@@ -159,6 +221,10 @@ class FailureLog {
   Identities replaced_;                        ///< What they replace.
   Identities read_;
   std::vector<std::string> left_;
+  bool inPlace_ = false;
+  std::vector<std::string> kept_;
+  std::shared_ptr<const Folder> pinned_;
+  std::string pinnedAs_;  ///< The pinned folder as the caller wrote it, up to the last slash.
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;
 

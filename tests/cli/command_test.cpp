@@ -231,12 +231,15 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
   folder_.Write("outside/kept.htm", std::string(5000, 'k'));
   fs::create_directories(folder_.path() / "out");
   fs::create_symlink(folder_.path() / "outside/kept.htm", folder_.path() / "out/link.htm");
+  ASSERT_EQ(mkfifo((folder_.path() / "out/pipe.htm").c_str(), S_IRWXU), 0);
   fs::copy(PAGEWRIGHT_SOURCE_DIR "/examples/templates", folder_.path() / "templates");
   ASSERT_EQ(Run("a.fodt -o out/x.htm --template t.htm"), 0);
   // The interrupt comes once some twenty pages have been written.
   const std::string interrupt =
       "& command=$!; while kill -0 $command && [ $(ls out | wc -l) -lt 24 ]; do sleep 0.01; done;"
       " kill -INT $command; wait $command";
+  // Its reader opens the pipe and goes before the page, larger than the pipe holds, is written.
+  const std::string readerGoes = "& command=$!; exec 3<out/pipe.htm; exec 3<&-; wait $command";
   const struct {
     const char* name;
     std::string before, arguments, after;
@@ -252,6 +255,8 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
       {"new folders, past a limit", "ulimit -f 1;", "long.fodt -o new/a/b/x.htm", "", 1,
        "(status 47)"},
       {"an interrupt", "", "long.fodt -o out/x.htm --split 300", interrupt, 128 + SIGINT, ""},
+      {"a root that is a pipe whose reader has gone", "", "long.fodt -o out/pipe.htm", readerGoes,
+       1, "(status 47)"},
   };
   for (const auto& [name, before, arguments, after, exitStatus, message] : kCases) {
     SCOPED_TRACE(name);
@@ -312,6 +317,9 @@ class HeldRun {
   bool held() const { return held_; }
   /// The name that the root was written under when it was stopped.
   const fs::path& temporary() const { return temporary_; }
+
+  /// Once the root is in place, no longer reads what it says, as a reader that has gone.
+  void StopReading() { close(std::exchange(report_[0], -1)); }
 
   /// Lets it go on, after `signal` when that is not 0, and gives its exit status as a shell does.
   int Finish(int signal = 0) {
@@ -619,12 +627,18 @@ TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
        Moment::kRootBegun, SIGHUP, 128 + SIGHUP, ""},
       {"a termination before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
        Moment::kRootBegun, SIGTERM, 128 + SIGTERM, ""},
+      {"a broken pipe before the root is in place", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootBegun, SIGPIPE, 128 + SIGPIPE, ""},
+      {"a broken pipe once pieces are made", "long.fodt -o x.htm --split 5000", "x.htm",
+       "x0003.htm", Moment::kMade, SIGPIPE, 128 + SIGPIPE, ""},
       {"an interrupt once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
        Moment::kRootInPlace, SIGINT, 0, wrote},
       {"a hangup once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
        Moment::kRootInPlace, SIGHUP, 0, wrote},
       {"a termination once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
        Moment::kRootInPlace, SIGTERM, 0, wrote},
+      {"a broken pipe once the root has replaced another", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kRootInPlace, SIGPIPE, 0, wrote},
       {"an interrupt once the root of an archive member is in place", archive, "out/list.htm",
        "out/list0002.htm", Moment::kRootInPlace, SIGINT, 0,
        "Wrote out/list.htm and [0-9]+ more files\n"},
@@ -633,6 +647,8 @@ TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
        "Wrote out/link.htm and 1 more file\n"},
       {"an interrupt while it says what it wrote", "long.fodt -o x.htm", "x.htm", "x.htm",
        Moment::kReporting, SIGINT, 0, wrote},
+      {"a broken pipe while it says what it wrote", "long.fodt -o x.htm", "x.htm", "x.htm",
+       Moment::kReporting, SIGPIPE, 0, wrote},
       {"an interrupt once the page on a broken template is in place",
        "long.fodt -o x.htm --template broken.htm", "x.htm", "x.htm", Moment::kRootInPlace, SIGINT,
        1, "pagewright: x[0-9a-f]+\\.htm: [^\n]+ \\(status 1566\\)\n"},
@@ -644,7 +660,7 @@ TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
     ASSERT_TRUE(run.held());
     EXPECT_EQ(run.Finish(signal), exitStatus);
     EXPECT_THAT(run.Stdout(), MatchesRegex(printed));
-    if (moment == Moment::kRootBegun) {
+    if (moment == Moment::kRootBegun || moment == Moment::kMade) {
       EXPECT_EQ(run.Stderr(), "");
       EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
       continue;
@@ -677,6 +693,16 @@ TEST_F(Command, SucceedsWhenNothingReadsWhatItSays) {
   ASSERT_EQ(waitpid(process, &status, 0), process);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_THAT(VisibleText(File("x.htm")), HasSubstr("Größe"));
+
+  // Nor when its reader goes while it says it.
+  folder_.Write("long.fodt", LongText(100000));
+  HeldRun run(folder_.path(), "long.fodt -o y.htm", folder_.path() / "y.htm", "",
+              Moment::kReporting);
+  ASSERT_TRUE(run.held());
+  run.StopReading();
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_THAT(VisibleText(File("y.htm")), HasSubstr("The 99999th line."));
+  for (const std::string& name : Listing("")) EXPECT_NE(name[0], '.') << name;
 }
 
 TEST_F(Command, FailsWhereAnotherRunHasPutAPieceUnderItsRootsName) {
@@ -856,30 +882,42 @@ TEST_F(Command, SaysWhichFilesThatItMadeItCouldNotRemove) {
   const std::string as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   fs::permissions(folder_.path(), fs::perms::all);
   folder_.Write("long.fodt", LongText(100000));
-  // Stopped by a signal, it says so too before it ends by it.
-  for (const int signal : {0, SIGINT}) {
-    SCOPED_TRACE(signal);
+  fs::create_directory(folder_.path() / "elsewhere");
+  const auto pointLinkAt = [&](const char* folder) {
+    fs::remove(folder_.path() / "link");
+    fs::create_directory_symlink(folder, folder_.path() / "link");
+  };
+  // Stopped by a signal, it says so too before it ends by it. Named through a link that comes to
+  // lead elsewhere, they are still where it made them.
+  for (const auto& [signal, named] :
+       {std::pair{0, "out"}, {SIGINT, "out"}, {0, "link"}, {SIGPIPE, "link"}}) {
+    SCOPED_TRACE(testing::Message() << signal << " " << named);
+    const std::string root = std::string(named) + "/x.htm";
     fs::remove_all(folder_.path() / "out");
     fs::create_directory(folder_.path() / "out");
     fs::permissions(folder_.path() / "out", fs::perms::all);
-    HeldRun run(folder_.path(), "long.fodt -o out/x.htm", folder_.path() / "out/x0001.css", as,
+    pointLinkAt("out");
+    HeldRun run(folder_.path(), "long.fodt -o " + root, folder_.path() / "out/x0001.css", as,
                 Moment::kMade);
     ASSERT_TRUE(run.held());
     const fs::path temporary = BeingWritten(folder_.path() / "out/x.htm");
     ASSERT_NE(temporary, folder_.path() / "out/x.htm");
     fs::permissions(folder_.path() / "out", fs::perms::all & ~fs::perms::owner_write &
                                                 ~fs::perms::group_write & ~fs::perms::others_write);
+    pointLinkAt("elsewhere");
     EXPECT_EQ(run.Finish(signal), signal == 0 ? 1 : 128 + signal);
     fs::permissions(folder_.path() / "out", fs::perms::all);
     const std::string message =
-        signal == 0 ? MessageOf("out/x.htm", Status::kAccessDenied)
-                    : "pagewright: out/x.htm: the conversion was stopped by a signal (status 32)\n";
+        signal == 0
+            ? MessageOf(root, Status::kAccessDenied)
+            : "pagewright: " + root + ": the conversion was stopped by a signal (status 32)\n";
     EXPECT_EQ(run.Stderr(),
               message.substr(0, message.size() - 1) +
                   "; these files that it made could not be removed: " +
-                  (fs::canonical(folder_.path() / "out") / temporary.filename()).string() +
-                  ", out/x0001.css\n");
+                  (fs::canonical(folder_.path() / "out") / temporary.filename()).string() + ", " +
+                  named + "/x0001.css\n");
     EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
+    EXPECT_EQ(Listing("elsewhere"), std::set<std::string>{});
   }
 }
 
@@ -912,16 +950,94 @@ TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
   }
 }
 
-TEST_F(Command, LeavesAFolderThatCameInPlaceOfOneThatItMade) {
+TEST_F(Command, FindsWhatItMadeWhereItsRootsNameLedWhenItBegan) {
   folder_.Write("long.fodt", LongText(100000));
-  const std::string meanwhile =
-      "& command=$!; while kill -0 $command && ! ls -a new/deep 2>/dev/null | grep -q '^[.]x'; do "
-      "sleep 0.01; done; kill -STOP $command; rm -r new; mkdir -p new/deep; kill -CONT $command;"
-      " wait $command";
-  EXPECT_EQ(Run("long.fodt -o new/deep/x.htm", "", meanwhile), 1);
-  EXPECT_THAT(File("stderr"), HasSubstr("(status 407)"));
-  EXPECT_EQ(Listing("new"), std::set<std::string>{"deep"});
-  EXPECT_EQ(Listing("new/deep"), std::set<std::string>{});
+  const fs::path link = folder_.path() / "link";
+  const auto pointLinkAt = [&](const char* folder) {
+    fs::remove(link);
+    fs::create_directory_symlink(folder, link);
+  };
+  const std::string arguments = "long.fodt -o link/x.htm --split 5000";
+  const struct {
+    const char* name;
+    std::string written;  ///< Where the run is held.
+    Moment moment;
+    const char* removed;  ///< A file that goes once the link leads elsewhere.
+    int signal;
+    int exitStatus;
+    std::string message;  ///< Where the root is not put in place.
+  } kCases[] = {
+      {"as the root is begun", "a/x.htm", Moment::kRootBegun, nullptr, 0, 0, ""},
+      {"once pieces are made", "a/x0003.htm", Moment::kMade, nullptr, 0, 0, ""},
+      {"once the root is in place", "a/x.htm", Moment::kRootInPlace, nullptr, 0, 0, ""},
+      {"and a piece that it made goes", "a/x0003.htm", Moment::kMade, "a/x0001.css", 0, 1,
+       MessageOf("link/x0001.css", Status::kMadeFileReplaced)},
+      {"and an interrupt comes", "a/x0003.htm", Moment::kMade, nullptr, SIGINT, 128 + SIGINT, ""},
+      {"and a broken pipe is sent", "a/x0003.htm", Moment::kMade, nullptr, SIGPIPE, 128 + SIGPIPE,
+       ""},
+  };
+  for (const auto& [name, written, moment, removed, signal, exitStatus, message] : kCases) {
+    SCOPED_TRACE(std::string("the link is pointed elsewhere ") + name);
+    for (const char* folder : {"a", "b"}) {
+      fs::remove_all(folder_.path() / folder);
+      fs::create_directory(folder_.path() / folder);
+    }
+    pointLinkAt("a");
+    HeldRun run(folder_.path(), arguments, folder_.path() / written, "", moment);
+    ASSERT_TRUE(run.held());
+    pointLinkAt("b");
+    if (removed) fs::remove(folder_.path() / removed);
+    EXPECT_EQ(run.Finish(signal), exitStatus);
+    EXPECT_EQ(Listing("b"), std::set<std::string>{});
+    if (exitStatus != 0) {
+      EXPECT_EQ(run.Stderr(), message);
+      EXPECT_EQ(Listing("a"), std::set<std::string>{});
+      continue;
+    }
+    std::map<std::string, std::string> pages;
+    for (const std::string& file : Listing("a")) {
+      EXPECT_NE(file[0], '.') << file;
+      pages[file] = File("a/" + file);
+    }
+    EXPECT_GT(pages.size(), 3U);
+    EXPECT_EQ(LinkFault(pages), "");
+    EXPECT_EQ(run.Stdout(),
+              "Wrote link/x.htm and " + std::to_string(pages.size() - 1) + " more files\n");
+  }
+}
+
+TEST_F(Command, RemovesTheFoldersThatItMadeOnlyWhereItMadeThem) {
+  folder_.Write("long.fodt", LongText(100000));
+  fs::create_directories(folder_.path() / "a");
+  fs::create_directories(folder_.path() / "b");
+  fs::create_directory_symlink("a", folder_.path() / "link");
+  // Holds the run once its root is begun in `folder`, does `what`, and lets it go on.
+  const auto meanwhile = [](const std::string& folder, const std::string& what) {
+    return "& command=$!; while kill -0 $command && ! ls -a " + folder +
+           " 2>/dev/null | grep -q '^[.]x'; do sleep 0.01; done; kill -STOP $command; " + what +
+           "; kill -CONT $command; wait $command";
+  };
+  const struct {
+    const char* name;
+    std::string arguments, after;
+    std::map<std::string, std::set<std::string>> listings;
+  } kCases[] = {
+      {"another folder comes in place of one that it made",
+       "long.fodt -o new/deep/x.htm",
+       meanwhile("new/deep", "rm -r new; mkdir -p new/deep"),
+       {{"new", {"deep"}}, {"new/deep", {}}}},
+      // The root that it began goes, so that the run fails.
+      {"a link to the folder that it made them in is pointed elsewhere",
+       "long.fodt -o link/new/deep/x.htm",
+       meanwhile("a/new/deep", "rm a/new/deep/.x*; ln -sfn b link; mkdir -p b/new/deep"),
+       {{"a", {}}, {"b/new/deep", {}}}},
+  };
+  for (const auto& [name, arguments, after, listings] : kCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run(arguments, "", after), 1);
+    EXPECT_THAT(File("stderr"), HasSubstr("(status 407)"));
+    for (const auto& [folder, names] : listings) EXPECT_EQ(Listing(folder), names) << folder;
+  }
 }
 
 TEST_F(Command, TakesARootNamedWithoutItsFolderAsOneNamedWithIt) {
