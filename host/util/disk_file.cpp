@@ -23,11 +23,20 @@ constexpr size_t kBufferBytes = 64 << 10;
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kNoDescriptor = -1;
 
+/// As `open`, and fails as it does when the process has no descriptor left, where that is planned.
+int OpenFile(const char* path, int flags) {
+  if (MustFail(Fault::kNoDescriptor)) {
+    errno = EMFILE;
+    return kNoDescriptor;
+  }
+  return open(path, flags | O_CLOEXEC, kNewFileMode);
+}
+
 /// A path with a zero in it names no file, rather than the one that its beginning names.
 int OpenPath(const FileSpec& spec, int flags) {
   std::string path = NarrowPath(spec);
   if (path.find('\0') != std::string::npos) path.clear();
-  return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
+  return OpenFile(path.c_str(), flags);
 }
 
 class DiskFile final : public NamedFile {
@@ -150,13 +159,17 @@ class DiskFile final : public NamedFile {
   Status Wake() {
     if (descriptor_ >= 0) return Status::kOk;
     if (closed_) return Status::kWriteFailed;
-    const int descriptor = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = OpenFile(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     FileIdentity now;
     if (descriptor >= 0 && IdentifyOpenFile(descriptor, now) && now == identity_) {
       descriptor_ = descriptor;
       return Status::kOk;
     }
     if (descriptor >= 0) close(descriptor);
+    // Without a descriptor the file cannot be looked at either.
+    if (descriptor < 0 && (errno == EMFILE || errno == ENFILE)) {
+      return StatusOfErrno(Status::kWriteFailed);
+    }
     // Through any symlink, as the file is opened.
     const bool stillThere =
         IdentifyEntry(path_.c_str(), now, Symlink::kFollowed) && now == identity_;
@@ -217,8 +230,7 @@ int OpenTemporary(const std::string& path, std::string& temporary) {
   std::random_device random;
   for (int i = 0; i < kTries; ++i) {
     temporary = TemporaryName(path, random());
-    const int descriptor =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    const int descriptor = OpenFile(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return kNoDescriptor;
@@ -247,7 +259,7 @@ Status Destination(const std::string& path, Holding holding, std::string& destin
     if (target == nullptr) return Status::kCreateFailed;
     destination = target.get();
   }
-  const int descriptor = open(destination.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const int descriptor = OpenFile(destination.c_str(), O_PATH | O_NOFOLLOW);
   held.emplace();
   const bool known = descriptor >= 0 && fstat(descriptor, &existing) == 0 &&
                      IdentifyOpenFile(descriptor, *held, holding);
@@ -330,6 +342,9 @@ Status StatusOfErrno(Status otherwise) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return Status::kWriteFailed;
+    case EMFILE:
+      return HeldFilesFillTheirShare() ? Status::kTooManyHeldFiles : Status::kTooManyOpenFiles;
+    case ENFILE: return Status::kTooManyOpenFiles;
     default: return otherwise;
   }
 }
