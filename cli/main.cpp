@@ -78,6 +78,13 @@ bool IsLoop(const std::string& path) {
          error == std::errc::too_many_symbolic_link_levels;
 }
 
+/// A template's path, and the line and the column where reading it stopped, as compilers write
+/// them.
+std::string PlaceIn(const host::FaultyTemplate& fault) {
+  if (fault.line == 0) return fault.path;
+  return fault.path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column);
+}
+
 /// Once a failed conversion is over, the process ends by the signal that stopped it.
 void EndIfStopped() {
   if (const int signal = gStoppedBy; signal != 0) {
@@ -224,6 +231,11 @@ class Conversion {
     return !Failed(status) || (output_ && output_->IsInPlace());
   }
 
+  /// Whether the report on a broken template stays: the export kept it, as the export knows.
+  bool ReportStays() const {
+    return !report_.empty() && output_ && std::ranges::count(output_->kept(), report_) != 0;
+  }
+
   /// Of the files that the export kept, those beside the root, as the export knows them rather
   /// than as their names lead now: one that failed removes what it made, and so does an archive
   /// member that failed.
@@ -248,6 +260,8 @@ class Conversion {
       case Status::kNoFreeName: return arguments_.root;
       case Status::kNameTaken:
       case Status::kMadeFileReplaced:
+      case Status::kTooManyOpenFiles:
+      case Status::kTooManyHeldFiles:
         return output_ && !output_->about().empty() ? output_->about() : arguments_.root;
       default: break;
     }
@@ -257,9 +271,13 @@ class Conversion {
         !host::UnopenedInput(handle).path.empty()) {
       return host::UnopenedInput(handle).path;
     }
+    // A template whose text is wrong is named with the place where reading it stopped.
+    if (handle != nullptr) {
+      const host::FaultyTemplate& fault = host::TemplateFault(handle);
+      if (fault.status == status && !fault.path.empty()) return PlaceIn(fault);
+    }
     // A failed export leaves its files only when they tell what went wrong.
-    std::error_code error;
-    if (!report_.empty() && std::filesystem::exists(report_, error)) return report_;
+    if (ReportStays()) return report_;
     const bool templateIsAtFault =
         status == Status::kTemplateNotFound || status == Status::kMissingStyleSheetLink ||
         status == Status::kTemplateOverLimit || status == Status::kNotHandled;
@@ -284,6 +302,9 @@ class Conversion {
     std::fprintf(stderr, "pagewright: %s: %.*s (status %u)",
                  (stopped ? arguments_.root : subject_).c_str(), static_cast<int>(message.size()),
                  message.data(), static_cast<unsigned>(status));
+    if (!stopped && subject_ != report_ && ReportStays()) {
+      std::fprintf(stderr, "; the report is %s", report_.c_str());
+    }
     if (output_ && !output_->left().empty()) {
       const char* separator = "; these files that it made could not be removed: ";
       for (const std::string& path : output_->left()) {

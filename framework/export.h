@@ -54,6 +54,20 @@ enum class CreateMode {
 /// to. Without it a failed export leaves nothing.
 void EXKeepFailedOutput(HEXPORT handle);
 
+/// A template that an export could not take: the file, and the line and the column in it, counted
+/// from 1, of the word at which reading stopped. Both are 0 for a fault of the file as a whole.
+struct TEMPLATEFAULT {
+  Status status = Status::kOk;
+  const FileSpec* spec = nullptr;
+  uint32_t line = 0;
+  uint32_t column = 0;
+};
+
+/// Tells the application which template the failure `fault.status` of the export is about, and
+/// where in it, so that it can name them; a later fault takes the place of an earlier one. The
+/// record is good only during the call.
+void EXNoteTemplateFault(HEXPORT handle, const TEMPLATEFAULT& fault);
+
 /// Asks every export of the process to stop: each fails as aborted, and what it has written goes as
 /// after any failure. May be called from a signal handler.
 void EXRequestStop();

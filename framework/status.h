@@ -38,6 +38,8 @@ enum class Status : uint32_t {
   kTooLarge = 413,
   kNestedTooDeep = 414,
   kTooManyPixels = 415,  ///< The images that the pictures would become pass the export's bound.
+  kTooManyOpenFiles = 416,
+  kTooManyHeldFiles = 417,  ///< Files told only by their numbers, held open, fill their share.
   kNoFilter = 420,
 
   // Templates.

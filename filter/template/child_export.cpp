@@ -57,9 +57,10 @@ constexpr Option kInheritedBlocks[] = {Option::kDefaultFont, Option::kGraphicSet
 
 /// The failures that say nothing about the child's document.
 constexpr Status kFailuresOfTheMachine[] = {
-    Status::kOutOfMemory, Status::kAborted,         Status::kNoFreeName,
-    Status::kWriteFailed, Status::kCreateFailed,    Status::kAccessDenied,
-    Status::kPathTooLong, Status::kCannotStartFile, Status::kMadeFileReplaced,
+    Status::kOutOfMemory,      Status::kAborted,          Status::kNoFreeName,
+    Status::kWriteFailed,      Status::kCreateFailed,     Status::kAccessDenied,
+    Status::kPathTooLong,      Status::kCannotStartFile,  Status::kMadeFileReplaced,
+    Status::kTooManyOpenFiles, Status::kTooManyHeldFiles,
 };
 
 struct ChildRequest {

@@ -16,6 +16,27 @@ constexpr std::u16string_view kWordStarts = u" .={\r\n";
 constexpr std::u16string_view kWordEnds = u" .=}\r\n";
 constexpr char16_t kLastAscii = 0x7F;
 
+/// Where a position lies in a template's text, counted from 1.
+struct LineAndColumn {
+  uint32_t line = 1, column = 1;
+};
+
+/// A line ends at a line feed, at a carriage return and a line feed, or at a carriage return alone.
+LineAndColumn LineAndColumnOf(std::u16string_view text, size_t position) {
+  LineAndColumn place;
+  size_t lineStart = 0;
+  for (size_t at = 0; at < position && at < text.size(); ++at) {
+    const bool ends = text[at] == u'\n' ||
+                      (text[at] == u'\r' && (at + 1 == text.size() || text[at + 1] != u'\n'));
+    if (ends) {
+      ++place.line;
+      lineStart = at + 1;
+    }
+  }
+  place.column = static_cast<uint32_t>(std::min(position, text.size()) - lineStart + 1);
+  return place;
+}
+
 /// Positions in a template's text, in ascending order.
 struct ErrorPlace {
   size_t wordStart, wordEnd, lineEnd;
@@ -98,6 +119,18 @@ void BIWriteTemplateToFile(PageWriter& page, const TemplateSource& source, size_
 }
 
 }  // namespace
+
+void NoteTemplateFault(const TemplateSource& source, std::optional<size_t> position, Status error,
+                       HTMLINSTANCE& instance) {
+  const FileSpec spec = source.file->Path();
+  TEMPLATEFAULT fault{.status = error, .spec = &spec};
+  if (position) {
+    const LineAndColumn place = LineAndColumnOf(source.text, *position);
+    fault.line = place.line;
+    fault.column = place.column;
+  }
+  EXNoteTemplateFault(instance.session.handle, fault);
+}
 
 std::u16string_view BIWriteErrorFile(const TemplateSource& source, size_t position, Status error,
                                      HTMLINSTANCE& instance) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "filter/common.h"
@@ -9,6 +10,11 @@
 #include "framework/status.h"
 
 namespace pagewright {
+
+/// Tells the application that `source` fails the export with `error` at `position`, or as a whole
+/// where there is no position.
+void NoteTemplateFault(const TemplateSource& source, std::optional<size_t> position, Status error,
+                       HTMLINSTANCE& instance);
 
 /// Writes a page that shows `source` with the word at `position` marked, and gives its link name.
 /// A failure to write it is kept as the export's.

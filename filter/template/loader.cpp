@@ -93,6 +93,7 @@ class Loader {
     }
     if (parse.needsStyleSheet && instance_.flavour.UsesClasses() &&
         !BICheckForCSS(loaded.instructions)) {
+      NoteTemplateFault(source, std::nullopt, Status::kMissingStyleSheetLink, instance_);
       return Status::kMissingStyleSheetLink;
     }
     loaded.hasUnit = BICanBreak(loaded.instructions);

@@ -294,7 +294,9 @@ Status BIParseTemplate(const TemplateSource& source, TemplateParse& parse, HTMLI
   Token end{};
   const Status status = ParseSegment(parser, Block::kNone, end);
   if (Failed(status) && !parse.report) {
-    parse.report = BIWriteErrorFile(source, parser.lexer.tokenStart(), status, instance);
+    const size_t position = parser.lexer.tokenStart();
+    NoteTemplateFault(source, position, status, instance);
+    parse.report = BIWriteErrorFile(source, position, status, instance);
   }
   return status;
 }

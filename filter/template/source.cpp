@@ -7,6 +7,7 @@
 #include "filter/services/charsets.h"
 #include "filter/services/encoding.h"
 #include "filter/template/engine.h"
+#include "filter/template/error_report.h"
 #include "framework/charset.h"
 #include "framework/export.h"
 
@@ -86,7 +87,12 @@ Status BIOpenTemplateFile(const FileSpec& spec, TemplateSource& source, HTMLINST
   }
   RETURN_IF_FAILED(status);
   source.name = std::u16string_view(source.file->Name());
-  return ReadText(source, instance);
+  const Status read = ReadText(source, instance);
+  // A want of memory is no fault of the file.
+  if (read == Status::kTemplateOverLimit || read == Status::kReadFailed) {
+    NoteTemplateFault(source, std::nullopt, read, instance);
+  }
+  return read;
 }
 
 Status EUCreateDefaultTemplateFile(TemplateSource& source, HTMLINSTANCE& instance) {

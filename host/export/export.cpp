@@ -84,6 +84,8 @@ namespace host {
 
 const UnopenedFile& UnopenedInput(HEXPORT handle) { return AsExport(handle).unopenedInput; }
 
+const FaultyTemplate& TemplateFault(HEXPORT handle) { return AsExport(handle).templateFault; }
+
 std::shared_ptr<const FailureLog> OutputLog(HEXPORT handle) { return AsExport(handle).failures; }
 
 Status NoteInput(HDOC handle, const FileSpec& spec) {
@@ -188,6 +190,14 @@ size_t UTGlobalRoomFunction(HEXPORT owner) {
 }
 
 void EXKeepFailedOutput(HEXPORT handle) { AsExport(handle).keepsFailedOutput = true; }
+
+/// Each export up to the one that the application opened hears of it, as `NoteUnopenedInput` does.
+void EXNoteTemplateFault(HEXPORT handle, const TEMPLATEFAULT& fault) {
+  const std::string path = fault.spec != nullptr ? host::NarrowPath(*fault.spec) : "";
+  for (; handle != nullptr; handle = EXGetParent(handle)) {
+    AsExport(handle).templateFault = {path, fault.line, fault.column, fault.status};
+  }
+}
 
 void EXRequestStop() { host::gStopRequested = true; }
 

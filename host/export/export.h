@@ -34,6 +34,8 @@ class Export : public Handle {
   bool keepsFailedOutput = false;
   /// The last file that it, or an export that it started, could not open to read.
   UnopenedFile unopenedInput;
+  /// The last template that it, or an export that it started, could not take.
+  FaultyTemplate templateFault;
 };
 
 /// Enters the file of `spec` among those that the export of `handle` reads, if it is an export.

@@ -23,15 +23,28 @@ constexpr size_t kBufferBytes = 64 << 10;
 constexpr mode_t kNewFileMode = 0666;
 constexpr int kNoDescriptor = -1;
 
+/// As `open`, and fails as it does when the process has no descriptor left, where that is planned.
+int OpenFile(const char* path, int flags) {
+  if (MustFail(Fault::kNoDescriptor)) {
+    errno = EMFILE;
+    return kNoDescriptor;
+  }
+  return open(path, flags | O_CLOEXEC, kNewFileMode);
+}
+
 /// A path with a zero in it names no file, rather than the one that its beginning names.
 int OpenPath(const FileSpec& spec, int flags) {
   std::string path = NarrowPath(spec);
   if (path.find('\0') != std::string::npos) path.clear();
-  return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
+  return OpenFile(path.c_str(), flags);
 }
 
 /// As `OpenPath`, for a file in its place.
 int OpenAt(const Place& place, int flags) {
+  if (MustFail(Fault::kNoDescriptor)) {
+    errno = EMFILE;
+    return kNoDescriptor;
+  }
   const bool usable = place.name.find('\0') == std::string::npos;
   return openat(place.at(), usable ? place.name.c_str() : "", flags | O_CLOEXEC, kNewFileMode);
 }
@@ -166,6 +179,10 @@ class DiskFile final : public NamedFile {
       return Status::kOk;
     }
     if (descriptor >= 0) close(descriptor);
+    // Without a descriptor the file cannot be looked at either.
+    if (descriptor < 0 && (errno == EMFILE || errno == ENFILE)) {
+      return StatusOfErrno(Status::kWriteFailed);
+    }
     // Through any symlink, as the file is opened.
     const bool stillThere = IdentifyEntry(place_, now, Symlink::kFollowed) && now == identity_;
     return stillThere ? Status::kWriteFailed : Status::kMadeFileReplaced;
@@ -371,6 +388,9 @@ Status StatusOfErrno(Status otherwise) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return Status::kWriteFailed;
+    case EMFILE:
+      return HeldFilesFillTheirShare() ? Status::kTooManyHeldFiles : Status::kTooManyOpenFiles;
+    case ENFILE: return Status::kTooManyOpenFiles;
     default: return otherwise;
   }
 }

@@ -13,6 +13,7 @@ enum class Fault {
   kFileStatus,    ///< The status of a file just made cannot be read.
   kRenameFlags,   ///< The file system moves a root into place only by a plain rename.
   kBareIdentity,  ///< The file system tells a file by its number alone.
+  kNoDescriptor,  ///< The process has no descriptor left for a file that the host opens.
 };
 
 /// While it lives, operation number `nth` of its kind, from 0, fails, and when it is `lasting`

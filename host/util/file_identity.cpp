@@ -1,8 +1,10 @@
 // Telling files apart by more than their numbers, and naming each by one key.
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,25 @@ namespace {
 /// fails the export that makes too many, not the process.
 std::atomic<uint64_t> gHeldFiles = 0;
 constexpr rlim_t kHeldShare = 4;
+/// Whether a file was refused its hold for the share, and none has been let go since.
+std::atomic<bool> gShareFilled = false;
+
+/// Asks for a handle that tells the file, without the promise that the file can be opened by it.
+/// Older systems refuse the flag, and give none.
+#ifdef AT_HANDLE_FID
+constexpr int kHandleToTell = AT_HANDLE_FID;
+#else
+constexpr int kHandleToTell = 0x200;
+#endif
+
+/// An overlay copies a file of a lower layer up to its upper layer when the file is first changed,
+/// or moved, as when a root is put in its place: the copy has a birth time of its own, but the
+/// handle that tells it is that of the file copied, while a file that comes in its place has
+/// another. Containers keep their files on overlays.
+bool IsOverlay(int descriptor) {
+  struct statfs system = {};
+  return fstatfs(descriptor, &system) == 0 && system.f_type == OVERLAYFS_SUPER_MAGIC;
+}
 
 }  // namespace
 
@@ -34,6 +55,7 @@ class FileHold {
   ~FileHold() {
     close(descriptor_);
     --gHeldFiles;
+    gShareFilled = false;
   }
   FileHold(const FileHold&) = delete;
   FileHold& operator=(const FileHold&) = delete;
@@ -44,8 +66,9 @@ class FileHold {
 
 namespace {
 
-/// Fills in the handle of the file open at `descriptor`, with its type, where there is one.
-void LearnHandle(int descriptor, FileIdentity& identity) {
+/// Fills in the handle of the file open at `descriptor`, of the kind that `flags` asks for, with
+/// its type, where there is one. False where the file system gives none.
+bool LearnHandle(int descriptor, FileIdentity& identity, int flags = 0) {
   struct Buffer {
     file_handle header;
     std::array<unsigned char, MAX_HANDLE_SZ> bytes;
@@ -54,11 +77,27 @@ void LearnHandle(int descriptor, FileIdentity& identity) {
   Buffer buffer = {};
   buffer.header.handle_bytes = MAX_HANDLE_SZ;
   int mount = 0;
-  if (name_to_handle_at(descriptor, "", &buffer.header, &mount, AT_EMPTY_PATH) != 0) return;
+  if (name_to_handle_at(descriptor, "", &buffer.header, &mount, AT_EMPTY_PATH | flags) != 0) {
+    return false;
+  }
   const auto* type = reinterpret_cast<const unsigned char*>(&buffer.header.handle_type);
   const auto end = std::copy_n(type, sizeof buffer.header.handle_type, identity.handle.begin());
   std::copy_n(buffer.header.f_handle, buffer.header.handle_bytes, end);
   identity.handleSize = sizeof buffer.header.handle_type + buffer.header.handle_bytes;
+  return true;
+}
+
+/// What tells the file beyond its number. Of an overlay, only a handle that a copy-up keeps; where
+/// there is none, the file is told by its number, and held where it is to be told later.
+void LearnWhatTellsIt(int descriptor, const struct statx& status, FileIdentity& identity) {
+  if (IsOverlay(descriptor)) {
+    if (!LearnHandle(descriptor, identity, kHandleToTell)) LearnHandle(descriptor, identity);
+    return;
+  }
+  if ((status.stx_mask & STATX_BTIME) != 0) {
+    identity.birth = {status.stx_btime.tv_sec, status.stx_btime.tv_nsec};
+  }
+  LearnHandle(descriptor, identity);
 }
 
 /// Holds the file open at `descriptor` for as long as `identity`, or a copy of it, lives.
@@ -67,6 +106,7 @@ bool Hold(int descriptor, FileIdentity& identity) {
   const bool bounded = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
   if (bounded && ++gHeldFiles > limit.rlim_cur / kHeldShare) {
     --gHeldFiles;
+    gShareFilled = true;
     errno = EMFILE;
     return false;
   }
@@ -81,6 +121,8 @@ bool Hold(int descriptor, FileIdentity& identity) {
 }
 
 }  // namespace
+
+bool HeldFilesFillTheirShare() { return gShareFilled; }
 
 bool FileIdentity::operator==(const FileIdentity& other) const {
   const auto handles = [](const FileIdentity& identity) {
@@ -100,12 +142,7 @@ bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding) {
   identity = {.device = makedev(status.stx_dev_major, status.stx_dev_minor),
               .inode = status.stx_ino,
               .kind = static_cast<uint32_t>(status.stx_mode & S_IFMT)};
-  if (!MustFail(Fault::kBareIdentity)) {
-    if ((status.stx_mask & STATX_BTIME) != 0) {
-      identity.birth = {status.stx_btime.tv_sec, status.stx_btime.tv_nsec};
-    }
-    LearnHandle(descriptor, identity);
-  }
+  if (!MustFail(Fault::kBareIdentity)) LearnWhatTellsIt(descriptor, status, identity);
   const bool holds =
       holding == Holding::kAlways || (holding == Holding::kWhereBare && identity.IsBare());
   return !holds || Hold(descriptor, identity);

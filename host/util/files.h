@@ -26,9 +26,10 @@ class FileHold;
 
 /// Which file a path names, whatever other names it has. A file system may give the number of a
 /// file that is gone to the next file made, so a file is told also by its kind, its birth time and
-/// the handle by which the file system would find it again, where the file system gives them.
-/// Where it gives neither, an identity that is to tell the file apart later holds the file open,
-/// so that its number cannot pass to another.
+/// the handle by which the file system would find it again, where the file system gives them. Of
+/// an overlay it is told by its handle alone, as a copy-up gives it a new birth time. Where there
+/// is nothing but its number, an identity that is to tell the file apart later holds the file
+/// open, so that its number cannot pass to another.
 struct FileIdentity {
   static constexpr size_t kHandleBytes = 132;  ///< Its type and the longest handle.
 
@@ -53,6 +54,9 @@ enum class Holding { kNever, kWhereBare, kAlways };
 /// The identity of the file open at `descriptor`. False, with `errno`, when it cannot be learned.
 /// Only a hold allocates.
 bool IdentifyOpenFile(int descriptor, FileIdentity& identity, Holding holding = Holding::kNever);
+/// Whether the files that identities hold have taken all the descriptors that they may: a hold
+/// refused for that fails with `EMFILE`.
+bool HeldFilesFillTheirShare();
 /// Whether a symlink at the end of a path is looked at itself or followed to its file.
 enum class Symlink { kItself, kFollowed };
 
@@ -246,7 +250,7 @@ class NamedFile : public IOFILE {
 };
 
 /// What the `errno` of a failed call on a file tells, or `otherwise` when it tells nothing more.
-/// Only a want of room speaks of the disk.
+/// Only a want of room speaks of the disk, and only a want of descriptors of open files.
 Status StatusOfErrno(Status otherwise);
 
 /// The path as the file system takes it. Empty when `spec` has none.

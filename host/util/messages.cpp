@@ -51,6 +51,11 @@ constexpr Message kMessages[] = {
     {Status::kTooManyPixels,
      "its pictures, at this resolution and the sizes they are shown at, pass the bound on the "
      "pixels that a document of its size may make; ask for fewer pixels to the inch (option 34)"},
+    {Status::kTooManyOpenFiles,
+     "too many files are open; raise the limit on open files (ulimit -n)"},
+    {Status::kTooManyHeldFiles,
+     "this file system tells files only by their numbers, so each file made is held open, and "
+     "they fill their quarter of the limit on open files; raise that limit (ulimit -n)"},
     {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
 
     {Status::kTemplateNotFound, "the template cannot be opened; check its name"},

@@ -21,6 +21,7 @@
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/markup.h"
+#include "tests/support/mounts.h"
 
 namespace pagewright::test {
 namespace {
@@ -62,6 +63,16 @@ class Command : public testing::Test {
 
   TemporaryFolder folder_;
 };
+
+std::string MessageOf(const std::string& file, Status status) {
+  return "pagewright: " + file + ": " + std::string(DAGetErrorString(status)) + " (status " +
+         std::to_string(int(status)) + ")\n";
+}
+
+/// `message` followed by the report that a broken template leaves at `report`.
+std::string WithReport(const std::string& message, const std::string& report) {
+  return message.substr(0, message.size() - 1) + "; the report is " + report + "\n";
+}
 
 TEST_F(Command, MakesTheFolderAndSaysWhatItWrote) {
   folder_.Write("Größe 1.fodt", kText);
@@ -145,15 +156,48 @@ TEST_F(Command, NamesTheFormatOfAPackageThatItDoesNotRead) {
   EXPECT_FALSE(Exists("out"));
 }
 
-TEST_F(Command, NamesTheReportOnABrokenTemplate) {
-  folder_.Write("t.htm", "{## repeat element=sections}");
-  folder_.Write("out/x.htm", "old");
-  EXPECT_EQ(Run("a.fodt -o out/x.htm --template t.htm"), 1);
-  EXPECT_THAT(File("stderr"),
-              MatchesRegex("pagewright: out/x0001.htm: [^\n]+ \\(status 1566\\)\n"));
-  EXPECT_THAT(File("out/x0001.htm"), HasSubstr("1566"));
-  EXPECT_THAT(File("out/x.htm"), HasSubstr("x0001.htm"));
-  EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm", "x0001.htm"}));
+TEST_F(Command, NamesTheTemplateWhoseTextIsWrongWhereReadingStoppedAndThenItsReport) {
+  folder_.Write("broken.htm", "line one\n<p>{## repeat element=sections}");
+  folder_.Write("in/include.htm", "{## include template=sub/part.htm}");
+  folder_.Write("in/sub/part.htm", "a\r\n  {## repeat element=sections}");
+  folder_.Write("in/link.htm", "<a href=\"{## link template=sub/linked.htm}\">x</a>");
+  folder_.Write("in/sub/linked.htm", "a\rb {## repeat element=sections}");
+  folder_.Write("in/styled.htm",
+                "<link href=\"{## insert element=pragma.cssfile}\">"
+                "<a href=\"{## link template=sub/plain.htm}\">x</a>");
+  folder_.Write("in/sub/plain.htm", "{## insert element=sections.1.body}");
+  const struct {
+    const char* name;
+    std::string arguments;
+    std::string place;
+    Status status;
+    bool reported;
+  } kCases[] = {
+      {"the main template", "--template broken.htm", "broken.htm:2:8", Status::kUnclosedRepeat,
+       true},
+      {"an included template", "--template in/include.htm", "in/sub/part.htm:2:7",
+       Status::kUnclosedRepeat, true},
+      {"a linked template", "--template in/link.htm", "in/sub/linked.htm:2:7",
+       Status::kUnclosedRepeat, true},
+      {"a linked template without the style sheet's link", "--template in/styled.htm",
+       "in/sub/plain.htm", Status::kMissingStyleSheetLink, false},
+  };
+  for (const auto& [name, arguments, place, status, reported] : kCases) {
+    SCOPED_TRACE(name);
+    folder_.Write("out/x.htm", "old");
+    EXPECT_EQ(Run("a.fodt -o out/x.htm " + arguments), 1);
+    const std::string message = MessageOf(place, status);
+    EXPECT_EQ(File("stderr"), reported ? WithReport(message, "out/x0001.htm") : message);
+    if (reported) {
+      EXPECT_THAT(File("out/x0001.htm"), HasSubstr(std::to_string(int(status))));
+      EXPECT_THAT(File("out/x.htm"), HasSubstr("x0001.htm"));
+      EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm", "x0001.htm"}));
+    } else {
+      EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm"}));
+      EXPECT_EQ(File("out/x.htm"), "old");
+    }
+    fs::remove_all(folder_.path() / "out");
+  }
 }
 
 TEST_F(Command, LeavesOnlyWhatWasThereWhenItCannotWriteEverything) {
@@ -436,11 +480,6 @@ std::map<std::string, std::string> Briefly(std::map<std::string, std::string> fi
   return files;
 }
 
-std::string MessageOf(const std::string& file, Status status) {
-  return "pagewright: " + file + ": " + std::string(DAGetErrorString(status)) + " (status " +
-         std::to_string(int(status)) + ")\n";
-}
-
 /// What may come to a name once the file there has gone: ext4 gives the new file the number of the
 /// one that went, and a folder, a link or a pipe may get it too.
 struct Newcomer {
@@ -651,7 +690,7 @@ TEST_F(Command, EndsAsItsRootStandsWhenAStopSignalComes) {
        Moment::kReporting, SIGPIPE, 0, wrote},
       {"an interrupt once the page on a broken template is in place",
        "long.fodt -o x.htm --template broken.htm", "x.htm", "x.htm", Moment::kRootInPlace, SIGINT,
-       1, "pagewright: x[0-9a-f]+\\.htm: [^\n]+ \\(status 1566\\)\n"},
+       1, "pagewright: broken.htm:1:5: [^\n]+ \\(status 1566\\); the report is x[0-9a-f]+\\.htm\n"},
   };
   for (const auto& [name, arguments, root, written, moment, signal, exitStatus, printed] : kCases) {
     SCOPED_TRACE(name);
@@ -809,14 +848,19 @@ TEST_F(Command, NamesATemplateThatItMayNotRead) {
   for (const char* linking : {"link.htm", "include.htm"}) {
     SCOPED_TRACE(linking);
     EXPECT_EQ(Run(std::string("a.fodt -o out/x.htm --flavour 20 --template ") + linking, as), 1);
-    EXPECT_EQ(File("stderr"), MessageOf("sub.htm", Status::kAccessDenied));
+    const std::string message = MessageOf("sub.htm", Status::kAccessDenied);
+    EXPECT_EQ(File("stderr"), linking == std::string("include.htm")
+                                  ? WithReport(message, "out/x0001.htm")
+                                  : message);
   }
 }
 
 TEST_F(Command, NamesAMissingTemplateAndALoopForWhatTheyAre) {
   folder_.Write("in/include.htm", "a{## include template=nosuch.htm}");
   EXPECT_EQ(Run("a.fodt -o out/x.htm --template in/include.htm"), 1);
-  EXPECT_EQ(File("stderr"), MessageOf("in/nosuch.htm", Status::kTemplateNotFound));
+  // The report marks the include.
+  EXPECT_EQ(File("stderr"),
+            WithReport(MessageOf("in/nosuch.htm", Status::kTemplateNotFound), "out/x0001.htm"));
   EXPECT_THAT(File("out/x0001.htm"), HasSubstr("1564"));
 
   fs::create_symlink("loop.htm", folder_.path() / "loop.htm");
@@ -825,8 +869,10 @@ TEST_F(Command, NamesAMissingTemplateAndALoopForWhatTheyAre) {
   for (const char* used : {"loop.htm", "include.htm", "link.htm"}) {
     SCOPED_TRACE(used);
     EXPECT_EQ(Run(std::string("a.fodt -o loop/x.htm --template ") + used), 1);
+    const std::string message =
+        "pagewright: loop.htm: the name leads round a loop of symbolic links (status 400)\n";
     EXPECT_EQ(File("stderr"),
-              "pagewright: loop.htm: the name leads round a loop of symbolic links (status 400)\n");
+              used == std::string("include.htm") ? WithReport(message, "loop/x0001.htm") : message);
   }
 }
 
@@ -1096,6 +1142,37 @@ TEST_F(Command, LoadsATemplateOnceWhateverNameLinksToIt) {
     EXPECT_EQ(AttributeValues(File("out/x0001.htm"), "a", "href"),
               std::vector<std::string>{"x0002.htm"});
   }
+}
+
+TEST_F(Command, SaysWhichLimitToRaiseWhereAFileSystemTellsFilesByTheirNumbersAlone) {
+  const fs::path ram = folder_.path() / "ram";
+  fs::create_directory(ram);
+  const TestMount mount("ramfs", ram);
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a ramfs";
+  folder_.Write("long.fodt", LongText(2000));
+  // A quarter of 64 descriptors holds fewer files than there are pieces.
+  EXPECT_EQ(Run("long.fodt -o ram/x.htm --split 2000", "ulimit -n 64;"), 1);
+  EXPECT_EQ(File("stderr"), MessageOf("ram/x.htm", Status::kTooManyHeldFiles));
+  EXPECT_TRUE(fs::is_empty(ram));
+  EXPECT_EQ(Run("long.fodt -o ram/x.htm --split 2000", "ulimit -n 1024;"), 0) << File("stderr");
+  EXPECT_GT(Listing("ram").size(), 16U);
+}
+
+TEST_F(Command, ReplacesARootInAnOverlaysLowerLayerOnItsFirstRun) {
+  const OverlayLayers layers(folder_.path() / "layers");
+  std::ofstream(layers.lower / "x.htm") << "old";
+  std::ofstream(layers.lower / "kept.htm") << "old";
+  fs::create_symlink("kept.htm", layers.lower / "link.htm");
+  fs::copy(folder_.path() / "a.fodt", layers.lower);
+  const TestMount overlay("overlay", layers.merged, layers.Options());
+  if (!overlay.mounted()) GTEST_SKIP() << "cannot mount an overlay";
+  for (const auto& [root, written] : {std::pair{"x.htm", "x.htm"}, {"link.htm", "kept.htm"}}) {
+    SCOPED_TRACE(root);
+    ASSERT_EQ(Run(std::string("a.fodt -o ") + root, "cd layers/merged;"), 0) << File("stderr");
+    EXPECT_THAT(VisibleText(File(fs::path("layers/merged") / written)), HasSubstr("Größe"));
+    EXPECT_EQ(File(fs::path("layers/lower") / written), "old");
+  }
+  EXPECT_TRUE(fs::is_symlink(layers.merged / "link.htm"));
 }
 
 TEST_F(Command, RefusesWrongUsage) {

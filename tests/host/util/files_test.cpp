@@ -12,6 +12,7 @@
 
 #include "host/util/faults.h"
 #include "tests/support/conversion.h"
+#include "tests/support/mounts.h"
 
 namespace pagewright::test {
 namespace {
@@ -209,6 +210,68 @@ TEST_F(Files, PutARootInPlaceOnlyOverWhatItsNameHeldWhenItWasMade) {
   }
 }
 
+TEST_F(Files, TellAFileThatAnOverlayCopiesUpFromOneThatComesInItsPlace) {
+  const auto write = [](const fs::path& path) { std::ofstream(path, std::ios::app) << "er"; };
+  const auto chmod = [](const fs::path& path) { fs::permissions(path, fs::perms::owner_read); };
+  const auto comesInstead = [](const Newcomer& newcomer) {
+    return [=](const fs::path& path) {
+      fs::remove(path);
+      newcomer.make(path);
+    };
+  };
+  struct Case {
+    std::string name;
+    bool ofChild;  ///< Its name is first taken by the export that it serves, in the upper layer.
+    std::function<void(const fs::path&)> meanwhile;
+    Status status;
+    std::string left;
+  };
+  std::vector<Case> cases = {
+      {"nothing comes", false, [](const fs::path&) {}, Status::kOk, "root"},
+      {"the file there is written", false, write, Status::kOk, "root"},
+      {"the file there is made read-only", false, chmod, Status::kOk, "root"},
+  };
+  for (const Newcomer& newcomer : kNewcomers) {
+    for (const bool ofChild : {false, true}) {
+      cases.push_back(
+          {newcomer.name, ofChild, comesInstead(newcomer), Status::kNameTaken, newcomer.seen});
+    }
+  }
+  for (const bool bare : {false, true}) {
+    for (const auto& [name, ofChild, meanwhile, status, left] : cases) {
+      SCOPED_TRACE(testing::Message() << name << (ofChild ? ", of a child" : "")
+                                      << (bare ? ", told by its number" : ""));
+      const TemporaryFolder folder;
+      const OverlayLayers layers(folder.path());
+      if (!ofChild) std::ofstream(layers.lower / "a") << "old";
+      const TestMount overlay("overlay", layers.merged, layers.Options());
+      if (!overlay.mounted()) GTEST_SKIP() << "cannot mount an overlay";
+      const fs::path path = layers.merged / "a";
+      log_ = std::make_shared<host::FailureLog>();
+      std::optional<host::PlannedFault> bareness;
+      if (bare) bareness.emplace(host::Fault::kBareIdentity, 0, true);
+      FileHandle file;
+      if (ofChild) {
+        ASSERT_EQ(host::CreateDiskFile({.path = path}, CreateMode::kNew, log_, file), Status::kOk);
+        file.reset();
+      }
+      const host::SharedFailureLog own = ofChild ? std::make_shared<host::FailureLog>(log_) : log_;
+      ASSERT_EQ(host::CreateDiskFile({.path = path}, CreateMode::kReplace, own, file), Status::kOk);
+      file->Write("root");
+      ASSERT_EQ(file->Close(), Status::kOk);
+      meanwhile(path);
+      own->Join();
+      bareness.reset();
+      EXPECT_EQ(log_->Commit(), status);
+      if (Failed(status)) log_->Discard();
+      EXPECT_EQ(Contents(layers.merged), (std::map<std::string, std::string>{{"a", left}}));
+      if (!ofChild) {
+        EXPECT_EQ(ReadFile(layers.lower / "a"), "old");
+      }
+    }
+  }
+}
+
 TEST_F(Files, TellTheFilesThatTheyMadeFromThoseThatCameToTheirNames) {
   const struct {
     const char* name;
@@ -267,7 +330,7 @@ TEST_F(Files, HoldOpenOnlyAShareOfTheDescriptorsForFilesToldByTheirNumbers) {
     for (size_t i = 0; i < kHeld; ++i) {
       EXPECT_EQ(Create("p" + std::to_string(i), files[i]), Status::kOk) << i;
     }
-    EXPECT_EQ(Create("over", files[kHeld]), Status::kCreateFailed);
+    EXPECT_EQ(Create("over", files[kHeld]), Status::kTooManyHeldFiles);
     EXPECT_FALSE(fs::exists(folder_.path() / "over"));
     files.clear();
     log_->Discard();
@@ -276,6 +339,53 @@ TEST_F(Files, HoldOpenOnlyAShareOfTheDescriptorsForFilesToldByTheirNumbers) {
     EXPECT_EQ(Create("again", file), Status::kOk);
   }
   setrlimit(RLIMIT_NOFILE, &was);
+}
+
+TEST_F(Files, SaySoWhenTheProcessHasNoDescriptorLeft) {
+  folder_.Write("input", "text");
+  folder_.Write("old", "old");
+  FileHandle rested;
+  ASSERT_EQ(Create("rested", rested), Status::kOk);
+  const struct {
+    const char* name;
+    std::function<Status()> open;
+  } kCases[] = {
+      {"a file to read",
+       [&] {
+         FileHandle file;
+         return IOOpen({.path = folder_.path() / "input"}, file);
+       }},
+      {"a new file",
+       [&] {
+         FileHandle file;
+         return Create("new", file);
+       }},
+      {"a root where there is none",
+       [&] {
+         FileHandle file;
+         return Create("root", file, CreateMode::kReplace);
+       }},
+      {"a root over a file",
+       [&] {
+         FileHandle file;
+         return Create("old", file, CreateMode::kReplace);
+       }},
+      // Not taken for one that is gone: without a descriptor nothing can be looked at.
+      {"a file that rests until it is written",
+       [&] { return rested->Write(std::string(100000, 'x')); }},
+  };
+  for (const auto& [name, open] : kCases) {
+    SCOPED_TRACE(name);
+    const host::PlannedFault fault(host::Fault::kNoDescriptor, 0, true);
+    EXPECT_EQ(open(), Status::kTooManyOpenFiles);
+    EXPECT_TRUE(fault.happened());
+  }
+  EXPECT_EQ(log_->first(), Status::kTooManyOpenFiles);
+  EXPECT_EQ(log_->about(), (folder_.path() / "rested").string());
+  rested.reset();
+  log_->Discard();
+  EXPECT_EQ(Contents(folder_.path()),
+            (std::map<std::string, std::string>{{"input", "text"}, {"old", "old"}}));
 }
 
 TEST_F(Files, KeyAFileByOneFormOfItsPathWhetherItIsThereOrNot) {
