@@ -9,16 +9,25 @@ namespace {
 constexpr char kFilterLibrary[] = "libpagewright.so";
 constexpr char kFilterEntry[] = "VwGetRtns";
 
-/// Empty when the filter cannot be loaded.
-const ROUTINETABLE& Routines() {
-  static const ROUTINETABLE kRoutines = [] {
-    ROUTINETABLE table{};
-    const auto fill = reinterpret_cast<GetRoutines>(LoadSymbol(kFilterLibrary, kFilterEntry));
-    if (fill != nullptr) fill(&table, kVersionWith32Slots);
-    return table;
+struct LoadedFilter {
+  ROUTINETABLE routines{};  ///< Empty when the filter cannot be loaded.
+  Status failure = Status::kOk;
+};
+
+const LoadedFilter& Filter() {
+  static const LoadedFilter kFilter = [] {
+    LoadedFilter filter;
+    const LoadedSymbol entry = LoadSymbol(kFilterLibrary, kFilterEntry);
+    filter.failure = entry.failure;
+    if (entry.address != nullptr) {
+      reinterpret_cast<GetRoutines>(entry.address)(&filter.routines, kVersionWith32Slots);
+    }
+    return filter;
   }();
-  return kRoutines;
+  return kFilter;
 }
+
+const ROUTINETABLE& Routines() { return Filter().routines; }
 
 class FilterExport final : public Export {
  public:
@@ -28,7 +37,9 @@ class FilterExport final : public Export {
   }
 
   Status Open(const EXPORTREQUEST& request) override {
-    if (Routines().exportOpen == nullptr) return Status::kNoFilter;
+    if (Routines().exportOpen == nullptr) {
+      return Failed(Filter().failure) ? Filter().failure : Status::kNoFilter;
+    }
     options = source->options;
     block_ = Routines().allocProc();
     if (block_ == nullptr) return Status::kOutOfMemory;

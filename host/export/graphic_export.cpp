@@ -29,11 +29,12 @@ constexpr uint32_t kBestQuality = 100;
 /// Bytes do not fall in step with pixels, so each try at a byte limit aims below it.
 constexpr double kShrinkMargin = 0.9;
 
-DecodeRoutine Decoder() {
-  static const auto kDecoder =
-      reinterpret_cast<DecodeRoutine>(LoadSymbol(kPictureLibrary, kPictureEntry));
+const LoadedSymbol& DecoderSymbol() {
+  static const LoadedSymbol kDecoder = LoadSymbol(kPictureLibrary, kPictureEntry);
   return kDecoder;
 }
+
+DecodeRoutine Decoder() { return reinterpret_cast<DecodeRoutine>(DecoderSymbol().address); }
 
 bool IsDecodable(PixelSize size) {
   return size.area() != 0 && size.area() <= kMaxDecodedPixels &&
@@ -102,7 +103,7 @@ class GraphicExport final : public Export {
 
   Status Decode(const PictureHeader& header) {
     // A broken installation must not pass for a broken picture, which only gets a placeholder.
-    if (Decoder() == nullptr) return failures->Keep(Status::kNoFilter);
+    if (Decoder() == nullptr) return failures->Keep(DecoderSymbol().failure);
     RETURN_IF_FAILED(Pay(header.size.area() / kDecodedPixelsPerByte, Status::kTooLarge));
     bitmap_.reset(Decoder()(header.type, *picture_));
     return bitmap_ ? Status::kOk : Status::kDamaged;

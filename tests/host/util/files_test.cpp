@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,7 +11,9 @@
 #include <map>
 #include <set>
 
+#include "host/pictures/bitmap.h"
 #include "host/util/faults.h"
+#include "host/util/library.h"
 #include "tests/support/conversion.h"
 #include "tests/support/mounts.h"
 
@@ -339,6 +342,27 @@ TEST_F(Files, HoldOpenOnlyAShareOfTheDescriptorsForFilesToldByTheirNumbers) {
     EXPECT_EQ(Create("again", file), Status::kOk);
   }
   setrlimit(RLIMIT_NOFILE, &was);
+}
+
+TEST(Libraries, SaySoWhenTheProcessHasNoDescriptorLeftToLoadThem) {
+  struct rlimit was = {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+  struct rlimit limit = was;
+  // A descriptor is the lowest number free, and must be below the limit.
+  const int lowestFree = dup(STDIN_FILENO);
+  close(lowestFree);
+  limit.rlim_cur = lowestFree;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  const host::LoadedSymbol refused = host::LoadSymbol(host::kPictureLibrary, host::kPictureEntry);
+  setrlimit(RLIMIT_NOFILE, &was);
+  EXPECT_EQ(refused.address, nullptr);
+  EXPECT_EQ(refused.failure, Status::kTooManyOpenFiles);
+
+  EXPECT_EQ(host::LoadSymbol("libpagewright_none.so", host::kPictureEntry).failure,
+            Status::kNoFilter);
+  const host::LoadedSymbol loaded = host::LoadSymbol(host::kPictureLibrary, host::kPictureEntry);
+  EXPECT_NE(loaded.address, nullptr);
+  EXPECT_EQ(loaded.failure, Status::kOk);
 }
 
 TEST_F(Files, SaySoWhenTheProcessHasNoDescriptorLeft) {
