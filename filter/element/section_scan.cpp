@@ -126,13 +126,14 @@ class Scanner {
 
   /// Counts the paragraph's number as the conversion will, to learn whether its list can show it.
   Status NoteNumber() {
-    HTMLPARAFMT paragraph = now_.paragraph;
-    if (paragraph.numbered != Numbered::kYes) {
-      shownNumbers_ = {};
-    } else if (!instance_.options.textNumbers) {
-      RETURN_IF_FAILED(NoteNumberForm(paragraph, previousParagraph_, items_.last, now_.characters,
-                                      shownNumbers_, instance_));
+    if (now_.paragraph.numbered != Numbered::kYes || instance_.options.textNumbers) {
+      if (now_.paragraph.numbered != Numbered::kYes) shownNumbers_ = {};
+      previousParagraph_ = now_.paragraph;
+      return Status::kOk;
     }
+    HTMLPARAFMT paragraph = now_.paragraph;
+    RETURN_IF_FAILED(NoteNumberForm(paragraph, previousParagraph_, items_.last, now_.characters,
+                                    shownNumbers_, instance_));
     previousParagraph_ = paragraph;
     return Status::kOk;
   }

@@ -222,7 +222,10 @@ Status NoteNumberForm(HTMLPARAFMT& paragraph, const HTMLPARAFMT& previous, ItemI
                       const HTMLCHARFMT& characters, ShownNumbers& shown, HTMLINSTANCE& instance) {
   HtmlProcessUpdateParaCounter(paragraph, previous, instance);
   std::pmr::unordered_set<uint32_t>& textLists = instance.elements.textNumberedLists;
+  const NumberKind kind = paragraph.levelStyle.format.kind;
+  // Any item shows a bullet, or no number.
   if (paragraph.list == 0 || paragraph.ownNumbering || !HasLevel(paragraph) ||
+      kind == NumberKind::kBullet || kind == NumberKind::kNone ||
       textLists.contains(paragraph.list)) {
     return Status::kOk;
   }
