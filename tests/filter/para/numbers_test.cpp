@@ -158,6 +158,10 @@ const std::string kNumberedStyles = Wrapped("office:styles", R"(
       <text:list-level-style-number text:level='2' style:num-format='1' style:num-suffix='.'
           text:display-levels='2'/>
     </text:list-style>
+    <text:list-style style:name='Parens'>
+      <text:list-level-style-number text:level='1' style:num-format='1' style:num-prefix='('
+          style:num-suffix=')'/>
+    </text:list-style>
     <text:list-style style:name='Roman'>
       <text:list-level-style-number text:level='1' style:num-format='I' style:num-suffix='.'
           text:start-value='4'/>
@@ -189,10 +193,12 @@ TEST(Numbers, ShowInABrowserAsTheDocumentShowsThem) {
                Item(P("Follow"))) +
       List("Steps", Item(P("Again")), "text:continue-numbering='true'") +
       List("Steps", Item(P("Seven"), "text:start-value='7'") + Item(P("Eight"))) +
-      List("Dots", Item(P("Dot") + List("", Item(P("Sub"))))) + List("Roman", Item(P("Four")));
+      List("Dots", Item(P("Dot") + List("", Item(P("Sub"))))) + List("Roman", Item(P("Four"))) +
+      List("Parens", Item(P("Left")) + Item(P("Right")));
   const std::string shown =
       "1. Intro|1.1 Terms|1.2 Scope|1.2.A) Limits|2. Design|2.5 Ports|1. Leave|2. Take|a) over|"
-      "b) along|2.b.i. deep|3. Follow|4. Again|7. Seven|8. Eight|• Dot|1. Sub|IV. Four";
+      "b) along|2.b.i. deep|3. Follow|4. Again|7. Seven|8. Eight|• Dot|1. Sub|IV. Four|"
+      "1. Left|2. Right";
   const std::pair<uint32_t, uint32_t> kFlavours[] = {
       {20, 0}, {20, kStrict}, {22, 0}, {23, 0}, {35, 0}};
   for (const auto& [flavour, strictness] : kFlavours) {
