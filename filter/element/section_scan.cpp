@@ -36,6 +36,67 @@ void KeepSmallest(int32_t& smallest, uint32_t margin) {
   if (smallest == 0 || smallest > value) smallest = value;
 }
 
+/// Counts the numbers of one flow's list paragraphs as the conversion will, to learn which lists
+/// can show theirs as list items.
+class ListNumbers {
+ public:
+  explicit ListNumbers(HTMLINSTANCE& instance) : instance_(instance) {}
+
+  /// `gathered` ends at `last` at the latest; `characters` are those in effect before it.
+  Status Note(const HTMLPARAFMT& gathered, ItemId last, const HTMLCHARFMT& characters) {
+    if (gathered.numbered != Numbered::kYes || instance_.options.textNumbers) {
+      if (gathered.numbered != Numbered::kYes) shown_ = {};
+      previous_ = gathered;
+      return Status::kOk;
+    }
+    HTMLPARAFMT paragraph = gathered;
+    RETURN_IF_FAILED(NoteNumberForm(paragraph, previous_, last, characters, shown_, instance_));
+    previous_ = paragraph;
+    return Status::kOk;
+  }
+
+ private:
+  HTMLINSTANCE& instance_;
+  HTMLPARAFMT previous_;  ///< As the conversion keeps it, for the counters.
+  ShownNumbers shown_;
+};
+
+/// Notes the numbers of the list paragraphs of a note's text, which the scan of the flow that the
+/// note stands in passes over.
+Status ScanNoteNumbers(ItemRange items, HTMLINSTANCE& instance) {
+  const HCHUNKER chunker = instance.session.chunker;
+  ListNumbers numbers(instance);
+  HTMLPARAFMT paragraph;
+  const HTMLCHARFMT characters;
+  bool paragraphDue = true;
+  uint32_t tableDepth = 0;
+  CHUNKITEM item;
+  for (ItemId id = items.first; id <= items.last && CHGetItem(chunker, id, item);
+       id = CHNextItemId(id)) {
+    if (paragraphDue && !IsClosing(item)) {
+      paragraphDue = false;
+      if (HtmlProcessCheckForParagraph(id, items.last, instance)) {
+        ParagraphSurroundings surroundings;
+        HtmlProcessGatherParaInfo(paragraph, {id, items.last}, surroundings, instance);
+        RETURN_IF_FAILED(numbers.Note(paragraph, items.last, characters));
+      }
+    }
+    const auto breakType = static_cast<BreakType>(item.a);
+    if (item.kind == ItemKind::kTableBegin) {
+      ++tableDepth;
+      paragraphDue = true;
+    } else if (item.kind == ItemKind::kTableEnd) {
+      tableDepth -= std::min(tableDepth, 1u);
+      paragraphDue = true;
+    } else if (item.kind == ItemKind::kBreak) {
+      paragraphDue = breakType == BreakType::kParagraph ||
+                     breakType == BreakType::kOtherParagraph ||
+                     (breakType == BreakType::kCell && tableDepth != 0);
+    }
+  }
+  return Status::kOk;
+}
+
 /// What the scans of a section and of its frames share.
 struct SectionScan {
   uint32_t source;
@@ -76,7 +137,7 @@ class Scanner {
     switch (item.kind) {
       case ItemKind::kBreak: return Break(id, static_cast<BreakType>(item.a));
       case ItemKind::kTagBegin: return BeginTag(id, item);
-      case ItemKind::kNote: return inventory_.HtmlPreviewHandleNote(item);
+      case ItemKind::kNote: return Note(item);
       case ItemKind::kFrameAnchor:
       case ItemKind::kStackedFrameAnchor: return ScanFrame(id, item);
       case ItemKind::kRowHeight: return section_.sheet.AddRowHeight(item, description_);
@@ -100,6 +161,13 @@ class Scanner {
     return Status::kOk;
   }
 
+  Status Note(const CHUNKITEM& note) {
+    RETURN_IF_FAILED(inventory_.HtmlPreviewHandleNote(note));
+    const ItemRange text = CUGetTagListChangeId(chunker_, note.b, TagId::kSubdocument);
+    return hasParagraphs_ && text.exists() ? ScanNoteNumbers(ContentOf(text), instance_)
+                                           : Status::kOk;
+  }
+
   // Paragraphs, headings and titles.
 
   /// Gives whether the paragraph could be a heading.
@@ -119,23 +187,9 @@ class Scanner {
     // A range resumes in the formatting of the paragraph before it.
     const EXDTSTATE before = now_;
     const bool mayBeHeading = GatherParagraph(first);
-    RETURN_IF_FAILED(NoteNumber());
+    RETURN_IF_FAILED(numbers_.Note(now_.paragraph, items_.last, now_.characters));
     if (now_.paragraph.hasFrames) RETURN_IF_FAILED(HtmlPreviewHandleParagraphFrames(first));
     return HtmlPreviewUpdateParaInfo(first, before, mayBeHeading);
-  }
-
-  /// Counts the paragraph's number as the conversion will, to learn whether its list can show it.
-  Status NoteNumber() {
-    if (now_.paragraph.numbered != Numbered::kYes || instance_.options.textNumbers) {
-      if (now_.paragraph.numbered != Numbered::kYes) shownNumbers_ = {};
-      previousParagraph_ = now_.paragraph;
-      return Status::kOk;
-    }
-    HTMLPARAFMT paragraph = now_.paragraph;
-    RETURN_IF_FAILED(NoteNumberForm(paragraph, previousParagraph_, items_.last, now_.characters,
-                                    shownNumbers_, instance_));
-    previousParagraph_ = paragraph;
-    return Status::kOk;
   }
 
   Status HtmlPreviewUpdateParaInfo(ItemId first, const EXDTSTATE& before, bool mayBeHeading) {
@@ -370,8 +424,7 @@ class Scanner {
   Nesting nesting_;
   uint32_t tableDepth_ = 0;
   EXDTSTATE now_ = EXDTInitState();
-  HTMLPARAFMT previousParagraph_;  ///< As the conversion keeps it, for the counters.
-  ShownNumbers shownNumbers_;
+  ListNumbers numbers_{instance_};
   HTMLPARAFMT unusedParagraph_;  ///< The paragraph in hand has been gathered as a whole.
   std::optional<FrameMeasure> measure_;
 };

@@ -263,10 +263,11 @@ function Report() {
         faults.push(list + ": level " + item.level + " at " + item.x + ", level " + (item.level - 1) + " at " + at[item.level - 1]);
     }
   }
-  if (Object.keys(lists).length != 4) faults.push("lists " + Object.keys(lists));
+  if (Object.keys(lists).length != 5) faults.push("lists " + Object.keys(lists));
   document.title = document.title || faults.join("|") || "even";
 }</script></head><body onload="Report()">
-{## repeat element=sections}{## insert element=sections.current.body}{## /repeat}</body></html>)html";
+{## repeat element=sections}{## insert element=sections.current.body}{## /repeat}
+{## insert element=footnotes.all.body}</body></html>)html";
 
 TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
   const auto level = [](int number, const std::string& format, const std::string& attributes) {
@@ -306,7 +307,13 @@ TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
       P("Between") + List("Words", item("w1", List("", item("w2") + item("w2"))) + item("w1")) +
       P("Between") +
       List("Step", item("s1") + item("s1", List("", item("s2") + item("s2"))) + item("s1")) +
-      P("Between") + List("Sync", item("y1") + item("y1") + item("y1") + item("y1")) + P("After");
+      P("Between") + List("Sync", item("y1") + item("y1") + item("y1") + item("y1")) +
+      P("After" + Wrapped("text:note",
+                          Wrapped("text:note-citation", "1") +
+                              Wrapped("text:note-body",
+                                      List("Mixed", item("n1") + item("n1", List("", item("n2"))) +
+                                                        item("n1"))),
+                          "text:note-class='footnote'"));
   const std::pair<uint32_t, uint32_t> kFlavours[] = {
       {20, 0}, {20, kStrict}, {22, 0}, {23, 0}, {35, 0}};
   for (const auto& [flavour, strictness] : kFlavours) {
