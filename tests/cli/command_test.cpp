@@ -27,6 +27,7 @@ namespace pagewright::test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 
@@ -1081,7 +1082,9 @@ TEST_F(Command, RemovesTheFoldersThatItMadeOnlyWhereItMadeThem) {
   for (const auto& [name, arguments, after, listings] : kCases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Run(arguments, "", after), 1);
-    EXPECT_THAT(File("stderr"), HasSubstr("(status 407)"));
+    // Whether the next file that it makes finds its folder gone, or the check of the root that it
+    // began, depends on how far the run has come.
+    EXPECT_THAT(File("stderr"), AnyOf(HasSubstr("(status 407)"), HasSubstr("(status 401)")));
     for (const auto& [folder, names] : listings) EXPECT_EQ(Listing(folder), names) << folder;
   }
 }
