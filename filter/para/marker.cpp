@@ -1,7 +1,6 @@
 #include "filter/para/marker.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace pagewright {
 namespace {
@@ -68,9 +67,15 @@ ItemMarker::ItemMarker(NUMBERFORMAT style, uint32_t value) {
 }
 
 bool MarkerShowsNumber(std::u16string_view marker, std::u16string_view number) {
-  auto shown = marker | std::views::filter(IsLetterOrDigit);
-  auto meant = number | std::views::filter(IsLetterOrDigit);
-  return std::ranges::equal(shown, meant);
+  const auto skip = [](std::u16string_view& text) {
+    while (!text.empty() && !IsLetterOrDigit(text.front())) text.remove_prefix(1);
+  };
+  for (skip(marker), skip(number); !marker.empty() && !number.empty(); skip(marker), skip(number)) {
+    if (marker.front() != number.front()) return false;
+    marker.remove_prefix(1);
+    number.remove_prefix(1);
+  }
+  return marker.empty() && number.empty();
 }
 
 }  // namespace pagewright
