@@ -181,6 +181,24 @@ std::string List(const std::string& style, const std::string& items,
   return Wrapped("text:list", items, "text:style-name='" + style + "' " + attributes);
 }
 
+/// Converts `document` with `page`, whose script reports in the page's title, in each flavour
+/// that draws lists in its own way, and expects that title from a browser.
+void ExpectTitleInBrowser(const std::string& document, const char* page, const std::string& title) {
+  const std::pair<uint32_t, uint32_t> kFlavours[] = {
+      {20, 0}, {20, kStrict}, {22, 0}, {23, 0}, {35, 0}};
+  for (const auto& [flavour, strictness] : kFlavours) {
+    const TemporaryFolder folder;
+    const Output output =
+        Read(document, {page, {{Option::kFlavour, flavour}, {Option::kStrictness, strictness}}});
+    for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
+    const std::string dom = DomInBrowser(folder, "out.htm");
+    const size_t start = dom.find("<title>") + 7;
+    EXPECT_EQ(dom.substr(start, dom.find("</title>") - start), title)
+        << "in " << flavour << ", strictness " << strictness << "\n"
+        << output.root();
+  }
+}
+
 TEST(Numbers, ShowInABrowserAsTheDocumentShowsThem) {
   const std::string text =
       Heading(1, "Intro") + Heading(2, "Terms") + Heading(2, "Scope") + Heading(3, "Limits") +
@@ -199,20 +217,7 @@ TEST(Numbers, ShowInABrowserAsTheDocumentShowsThem) {
       "1. Intro|1.1 Terms|1.2 Scope|1.2.A) Limits|2. Design|2.5 Ports|1. Leave|2. Take|a) over|"
       "b) along|2.b.i. deep|3. Follow|4. Again|7. Seven|8. Eight|• Dot|1. Sub|IV. Four|"
       "1. Left|2. Right";
-  const std::pair<uint32_t, uint32_t> kFlavours[] = {
-      {20, 0}, {20, kStrict}, {22, 0}, {23, 0}, {35, 0}};
-  for (const auto& [flavour, strictness] : kFlavours) {
-    const TemporaryFolder folder;
-    const Output output =
-        Read(FlatText(text, kNumberedStyles),
-             {kNumbersInBrowser, {{Option::kFlavour, flavour}, {Option::kStrictness, strictness}}});
-    for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
-    const std::string page = DomInBrowser(folder, "out.htm");
-    const size_t title = page.find("<title>") + 7;
-    EXPECT_EQ(page.substr(title, page.find("</title>") - title), shown)
-        << "in " << flavour << ", strictness " << strictness << "\n"
-        << output.root();
-  }
+  ExpectTitleInBrowser(FlatText(text, kNumberedStyles), kNumbersInBrowser, shown);
 }
 
 // For each item, named by its list and level ("m2"), where its number stands and where its line
@@ -314,20 +319,7 @@ TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
                                       List("Mixed", item("n1") + item("n1", List("", item("n2"))) +
                                                         item("n1"))),
                           "text:note-class='footnote'"));
-  const std::pair<uint32_t, uint32_t> kFlavours[] = {
-      {20, 0}, {20, kStrict}, {22, 0}, {23, 0}, {35, 0}};
-  for (const auto& [flavour, strictness] : kFlavours) {
-    const TemporaryFolder folder;
-    const Output output =
-        Read(FlatText(text, styles),
-             {kLayoutInBrowser, {{Option::kFlavour, flavour}, {Option::kStrictness, strictness}}});
-    for (const auto& [name, bytes] : output.files) folder.Write(name, bytes);
-    const std::string page = DomInBrowser(folder, "out.htm");
-    const size_t title = page.find("<title>") + 7;
-    EXPECT_EQ(page.substr(title, page.find("</title>") - title), "even")
-        << "in " << flavour << ", strictness " << strictness << "\n"
-        << output.root();
-  }
+  ExpectTitleInBrowser(FlatText(text, styles), kLayoutInBrowser, "even");
 }
 
 }  // namespace
