@@ -78,6 +78,13 @@ bool IsLoop(const std::string& path) {
          error == std::errc::too_many_symbolic_link_levels;
 }
 
+/// What went wrong with `subject`, as `status` tells it. A file that cannot be read is no ordinary
+/// file, unless its name leads nowhere.
+std::string_view WhatWentWrong(Status status, const std::string& subject) {
+  if (status == Status::kReadFailed && IsLoop(subject)) return kLoopMessage;
+  return DAGetErrorString(status);
+}
+
 /// A template's path, and the line and the column where reading it stopped, as compilers write
 /// them.
 std::string PlaceIn(const host::FaultyTemplate& fault) {
@@ -299,12 +306,12 @@ class Conversion {
           document.role == host::DocumentRole::kArchiveItem ? "item " : "linked document ";
       what += document.name;
       for (const std::string& holder : document.within) what += " in " + holder;
-      std::string cause = CauseOf(document.status, document.unopenedInput, document.templateFault);
-      if (!cause.empty()) cause += ": ";
-      const std::string_view message = DAGetErrorString(document.status);
-      std::fprintf(stderr, "pagewright: %s: %s could not be converted: %s%.*s (status %u)\n",
+      const std::string cause =
+          CauseOf(document.status, document.unopenedInput, document.templateFault);
+      const std::string_view message = WhatWentWrong(document.status, cause);
+      std::fprintf(stderr, "pagewright: %s: %s could not be converted: %s%s%.*s (status %u)\n",
                    arguments_.source.c_str(), what.c_str(), cause.c_str(),
-                   static_cast<int>(message.size()), message.data(),
+                   cause.empty() ? "" : ": ", static_cast<int>(message.size()), message.data(),
                    static_cast<unsigned>(document.status));
     }
   }
@@ -320,9 +327,7 @@ class Conversion {
 
   /// `stopped` when a stop signal ended the conversion before its root was in place.
   ExitStatus ReportFailure(Status status, bool stopped = false) const {
-    std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
-    // A file that cannot be read is no ordinary file, unless its name leads nowhere.
-    if (status == Status::kReadFailed && IsLoop(subject_)) message = kLoopMessage;
+    std::string_view message = refusal_.empty() ? WhatWentWrong(status, subject_) : refusal_;
     if (stopped) message = kStopMessage;
     std::fprintf(stderr, "pagewright: %s: %.*s (status %u)",
                  (stopped ? arguments_.root : subject_).c_str(), static_cast<int>(message.size()),

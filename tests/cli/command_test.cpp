@@ -831,12 +831,19 @@ TEST_F(Command, NamesEachArchiveItemThatItCouldNotConvertAndSucceeds) {
   folder_.Write("in/broken-list.htm", ListingWith("broken.htm"));
   folder_.Write("in/missing-list.htm", ListingWith("none.htm"));
   folder_.Write("in/good-list.htm", ListingWith("item.htm"));
+  fs::create_symlink("loop.htm", folder_.path() / "in/loop.htm");
+  folder_.Write("in/loop-list.htm", ListingWith("loop.htm"));
   folder_.Write(
       "in/each-list.htm",
       "<a href=\"{## link element=sections.1.decompressedfile template=broken.htm}\">a</a>"
       "<a href=\"{## link element=sections.2.decompressedfile template=item.htm}\">b</a>");
   const std::string brokenIf = "in/broken.htm:2:7";
   const std::string deeper = Unconverted("b/deep.fodt", "", Status::kNestedTooDeep);
+  const auto looped = [](const std::string& item) {
+    return "pagewright: items.zip: item " + item +
+           " could not be converted: in/loop.htm: the name leads round a loop of symbolic links "
+           "(status 400)\n";
+  };
   const struct {
     const char* name;
     const char* arguments;
@@ -852,6 +859,10 @@ TEST_F(Command, NamesEachArchiveItemThatItCouldNotConvertAndSucceeds) {
        "--template in/missing-list.htm",
        Unconverted("a.fodt", "in/none.htm", Status::kTemplateNotFound) +
            Unconverted("b/deep.fodt", "in/none.htm", Status::kTemplateNotFound),
+       {false, false, true}},
+      {"a template whose name leads round a loop",
+       "--template in/loop-list.htm",
+       looped("a.fodt") + looped("b/deep.fodt"),
        {false, false, true}},
       {"a good template, and only a document that fails in it",
        "--template in/good-list.htm",
