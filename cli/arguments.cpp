@@ -77,7 +77,9 @@ constexpr char kFlavourHelp[] =
 
 constexpr char kExitStatusHelp[] =
     "Exit status:\n"
-    "  0    the pages are written\n"
+    "  0    the pages are written. Each archive item or linked document that could not be\n"
+    "       converted, and so has no page of its own, is named on standard error with why,\n"
+    "       one line each\n"
     "  1    the conversion failed; one line on standard error says why\n"
     "  2    a mistake in the command line\n"
     "  A run that SIGINT, SIGTERM, SIGHUP, or a SIGPIPE that another process sends, stops\n"

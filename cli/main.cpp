@@ -78,11 +78,32 @@ bool IsLoop(const std::string& path) {
          error == std::errc::too_many_symbolic_link_levels;
 }
 
+/// What went wrong with `subject`, as `status` tells it. A file that cannot be read is no ordinary
+/// file, unless its name leads nowhere.
+std::string_view WhatWentWrong(Status status, const std::string& subject) {
+  if (status == Status::kReadFailed && IsLoop(subject)) return kLoopMessage;
+  return DAGetErrorString(status);
+}
+
 /// A template's path, and the line and the column where reading it stopped, as compilers write
 /// them.
 std::string PlaceIn(const host::FaultyTemplate& fault) {
   if (fault.line == 0) return fault.path;
   return fault.path + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column);
+}
+
+/// The file that a failure of an export is about, as the export knows it: one that it could not
+/// open to read, or a template that it could not take, with the place in it. Empty when it knows
+/// none.
+std::string CauseOf(Status status, const host::UnopenedFile& unopened,
+                    const host::FaultyTemplate& fault) {
+  if (unopened.status == status) return unopened.path;
+  // A template that another names or includes and that is missing is what went wrong, even where a
+  // report marks the place that names it.
+  if (status == Status::kTemplateNotFound && !unopened.path.empty()) return unopened.path;
+  // A template whose text is wrong is named with the place where reading it stopped.
+  if (fault.status == status && !fault.path.empty()) return PlaceIn(fault);
+  return "";
 }
 
 /// Once a failed conversion is over, the process ends by the signal that stopped it.
@@ -138,7 +159,10 @@ class Conversion {
     RETURN_IF_FAILED(OpenExport(document.get(), handle));
     output_ = host::OutputLog(handle.get());
     Status status = EXRunExport(handle.get());
-    if (!Failed(status)) status = EXCloseExport(handle.release());
+    if (!Failed(status)) {
+      unconverted_ = host::UnconvertedDocuments(handle.get());
+      status = EXCloseExport(handle.release());
+    }
     subject_ = SubjectOf(status, handle.get());
     return status;
   }
@@ -248,8 +272,9 @@ class Conversion {
   /// The file to look at after an export has failed. `handle` is null once the export is closed.
   std::string SubjectOf(Status status, HEXPORT handle) const {
     // A file that could not be read, a template unreadable to us, fails the export as it failed.
-    if (handle != nullptr && host::UnopenedInput(handle).status == status) {
-      return host::UnopenedInput(handle).path;
+    if (handle != nullptr) {
+      std::string cause = CauseOf(status, host::UnopenedInput(handle), host::TemplateFault(handle));
+      if (!cause.empty()) return cause;
     }
     switch (status) {
       case Status::kWriteFailed:
@@ -265,17 +290,6 @@ class Conversion {
         return output_ && !output_->about().empty() ? output_->about() : arguments_.root;
       default: break;
     }
-    // A template that another names or includes and that is missing is what went wrong, even
-    // where a report marks the place that names it.
-    if (status == Status::kTemplateNotFound && handle != nullptr &&
-        !host::UnopenedInput(handle).path.empty()) {
-      return host::UnopenedInput(handle).path;
-    }
-    // A template whose text is wrong is named with the place where reading it stopped.
-    if (handle != nullptr) {
-      const host::FaultyTemplate& fault = host::TemplateFault(handle);
-      if (fault.status == status && !fault.path.empty()) return PlaceIn(fault);
-    }
     // A failed export leaves its files only when they tell what went wrong.
     if (ReportStays()) return report_;
     const bool templateIsAtFault =
@@ -285,7 +299,25 @@ class Conversion {
                                                         : arguments_.source;
   }
 
+  /// The pages are written all the same, each without a link to what could not be converted.
+  void ReportUnconverted() const {
+    for (const host::UnconvertedDocument& document : unconverted_) {
+      std::string what =
+          document.role == host::DocumentRole::kArchiveItem ? "item " : "linked document ";
+      what += document.name;
+      for (const std::string& holder : document.within) what += " in " + holder;
+      const std::string cause =
+          CauseOf(document.status, document.unopenedInput, document.templateFault);
+      const std::string_view message = WhatWentWrong(document.status, cause);
+      std::fprintf(stderr, "pagewright: %s: %s could not be converted: %s%s%.*s (status %u)\n",
+                   arguments_.source.c_str(), what.c_str(), cause.c_str(),
+                   cause.empty() ? "" : ": ", static_cast<int>(message.size()), message.data(),
+                   static_cast<unsigned>(document.status));
+    }
+  }
+
   ExitStatus ReportSuccess() const {
+    ReportUnconverted();
     std::printf("Wrote %s", arguments_.root.c_str());
     const size_t more = MoreFiles();
     if (more > 0) std::printf(" and %zu more %s", more, more == 1 ? "file" : "files");
@@ -295,9 +327,7 @@ class Conversion {
 
   /// `stopped` when a stop signal ended the conversion before its root was in place.
   ExitStatus ReportFailure(Status status, bool stopped = false) const {
-    std::string_view message = refusal_.empty() ? DAGetErrorString(status) : refusal_;
-    // A file that cannot be read is no ordinary file, unless its name leads nowhere.
-    if (status == Status::kReadFailed && IsLoop(subject_)) message = kLoopMessage;
+    std::string_view message = refusal_.empty() ? WhatWentWrong(status, subject_) : refusal_;
     if (stopped) message = kStopMessage;
     std::fprintf(stderr, "pagewright: %s: %.*s (status %u)",
                  (stopped ? arguments_.root : subject_).c_str(), static_cast<int>(message.size()),
@@ -320,6 +350,8 @@ class Conversion {
   std::string refusal_;  ///< What the source is, where it is refused for it.
   std::string report_;
   size_t created_ = 0;
+  /// What a successful export left out, as it told before it was closed.
+  std::vector<host::UnconvertedDocument> unconverted_;
   struct MadeFolder {
     std::string path;
     host::Place place;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,9 @@ class Allowance {
 /// Where a document stands: on disk, and among the documents that opened it.
 struct Origin {
   std::filesystem::path path;
+  /// What the document that holds it or links to it calls it: an archive item's full name, or the
+  /// text of the link. Empty for a document of the application's.
+  std::string name;
   /// The folder that its links may not leave. Empty when it may follow none.
   std::filesystem::path boundary;
   MODULEDATA module;

@@ -6,6 +6,7 @@
 #include "host/access/handle.h"
 #include "host/access/links.h"
 #include "host/access/packages.h"
+#include "host/export/export.h"
 #include "host/odf/reader.h"
 #include "host/util/files.h"
 #include "host/util/picture_header.h"
@@ -39,8 +40,11 @@ Origin TopOrigin(const std::filesystem::path& path, size_t bytes) {
       .path = path, .boundary = BoundaryOf(path), .allowance = std::make_shared<Allowance>(bytes)};
 }
 
-Origin InnerOrigin(const Origin& outer, std::filesystem::path path) {
-  return {.path = std::move(path), .depth = outer.depth + 1, .allowance = outer.allowance};
+Origin InnerOrigin(const Origin& outer, std::filesystem::path path, std::string name = {}) {
+  return {.path = std::move(path),
+          .name = std::move(name),
+          .depth = outer.depth + 1,
+          .allowance = outer.allowance};
 }
 
 void ListArchive(const ZipArchive& archive, DocumentBuilder& builder) {
@@ -157,14 +161,25 @@ Status DAOpenDocument(HEXPORT handle, ItemId item, OwnedDocument& document) {
 Status DAOpenDocument(HEXPORT handle, FileHandle data, const LOCATOR& origin,
                       OwnedDocument& document) {
   const host::Document& outer = *handle->document;
-  host::Origin inner = host::InnerOrigin(outer.origin, ResolveLink(outer, origin));
+  const std::u16string_view link =
+      CUGetPropertyString(outer.chunks.get(), origin.linkedDocument).text;
+  host::Origin inner =
+      host::InnerOrigin(outer.origin, ResolveLink(outer.origin, link), UTWideToUTF8(link));
   if (!inner.path.empty()) inner.boundary = outer.origin.boundary;
   const auto fetch = [&](size_t limit, std::string& bytes) {
     const Status status = host::ReadWholeFile(*data, limit, bytes);
     outer.origin.allowance->Spend(bytes.size());
     return status;
   };
-  return host::ReadInnerDocument(std::move(inner), fetch, document);
+  std::string name = inner.name;
+  const Status status = host::ReadInnerDocument(std::move(inner), fetch, document);
+  // The export leaves out a link to a document that it cannot open; the application hears of it.
+  if (Failed(status)) {
+    host::NoteUnconverted(
+        handle,
+        {.role = host::DocumentRole::kLinkedDocument, .name = std::move(name), .status = status});
+  }
+  return status;
 }
 
 Status DAOpenTreeRecordEx(HDOC archive, uint32_t record, OwnedDocument& document) {
@@ -173,7 +188,8 @@ Status DAOpenTreeRecordEx(HDOC archive, uint32_t record, OwnedDocument& document
   const std::scoped_lock lock(outer.archiveLock);
   if (zip == nullptr || record >= zip->size()) return Status::kNotADocument;
   // An item is not on disk, so its name is only shown and it has no boundary.
-  host::Origin inner = host::InnerOrigin(outer.origin, zip->At(record).name);
+  const std::string& name = zip->At(record).name;
+  host::Origin inner = host::InnerOrigin(outer.origin, name, name);
   inner.module = {archive, record + 1};
   const auto fetch = [&](size_t limit, std::string& bytes) {
     const uint64_t before = zip->inflated();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "framework/utility.h"
 #include "host/chunker/store.h"
@@ -39,12 +41,57 @@ bool IsInput(HEXPORT handle, const std::string& path) {
   return false;
 }
 
-/// Each export up to the one that the application opened hears of it, as a child's failure fails
-/// its parent.
+/// A parent hears of it only once the child's failure fails the parent too, by `TakeCauseOfChild`.
 void NoteUnopenedInput(HEXPORT handle, const FileSpec& spec, Status status) {
   if (spec.kind != SpecKind::kPath && spec.kind != SpecKind::kWidePath) return;
-  for (; handle != nullptr; handle = EXGetParent(handle)) {
-    AsExport(handle).unopenedInput = {host::NarrowPath(spec), status};
+  AsExport(handle).unopenedInput = {host::NarrowPath(spec), status};
+}
+
+/// A child's failure that the filter keeps, one of the machine, fails the parent for the child's
+/// cause. The host tells that child by its status: the last child that failed as the parent did.
+/// Those left out for failures of their own are no cause of the parent's.
+void TakeCauseOfChild(host::Export& exported) {
+  const std::vector<host::UnconvertedDocument>& children = exported.unconverted;
+  const auto cause = std::find_if(children.rbegin(), children.rend(), [&](const auto& child) {
+    return child.within.empty() && child.status == exported.outcome;
+  });
+  if (cause == children.rend()) return;
+  exported.unopenedInput = cause->unopenedInput;
+  exported.templateFault = cause->templateFault;
+}
+
+/// What a child export that writes pages tells the export that it serves, once it is closed: that
+/// it failed, as a document that the parent leaves out, or else what it left out itself, now
+/// within its own document.
+struct ChildReport {
+  HEXPORT parent = nullptr;
+  host::UnconvertedDocument itself;
+  std::vector<host::UnconvertedDocument> leftOut;
+};
+
+/// Taken before `child` is closed, which may still fail it.
+ChildReport ReportOf(host::Export& child) {
+  const host::Origin& origin = child.document->origin;
+  const bool isItem = origin.module.itemNumber != 0;
+  return {child.parent,
+          {.role = isItem ? host::DocumentRole::kArchiveItem : host::DocumentRole::kLinkedDocument,
+           .name = origin.name,
+           .unopenedInput = child.unopenedInput,
+           .templateFault = child.templateFault},
+          std::move(child.unconverted)};
+}
+
+/// A child that failed took its pages with it, and with them what it left out.
+void PassOn(ChildReport report, Status outcome) {
+  std::vector<host::UnconvertedDocument>& told = AsExport(report.parent).unconverted;
+  if (Failed(outcome)) {
+    report.itself.status = outcome;
+    told.push_back(std::move(report.itself));
+    return;
+  }
+  for (host::UnconvertedDocument& document : report.leftOut) {
+    document.within.push_back(report.itself.name);
+    told.push_back(std::move(document));
   }
 }
 
@@ -87,6 +134,16 @@ const UnopenedFile& UnopenedInput(HEXPORT handle) { return AsExport(handle).unop
 const FaultyTemplate& TemplateFault(HEXPORT handle) { return AsExport(handle).templateFault; }
 
 std::shared_ptr<const FailureLog> OutputLog(HEXPORT handle) { return AsExport(handle).failures; }
+
+const std::vector<UnconvertedDocument>& UnconvertedDocuments(HEXPORT handle) {
+  return AsExport(handle).unconverted;
+}
+
+void NoteUnconverted(HDOC handle, UnconvertedDocument document) {
+  if (auto* exported = dynamic_cast<Export*>(handle)) {
+    exported->unconverted.push_back(std::move(document));
+  }
+}
 
 Status NoteInput(HDOC handle, const FileSpec& spec) {
   auto* exported = dynamic_cast<Export*>(handle);
@@ -135,6 +192,7 @@ Status EXRunExport(HEXPORT handle) {
   host::Export& exported = AsExport(handle);
   exported.outcome = exported.Run();
   if (!Failed(exported.outcome)) exported.outcome = exported.failures->first();
+  if (Failed(exported.outcome)) TakeCauseOfChild(exported);
   return exported.outcome;
 }
 
@@ -145,6 +203,8 @@ Status EXCloseExport(HEXPORT handle) {
   const bool keepsFailedOutput = AsExport(handle).keepsFailedOutput;
   const std::shared_ptr<host::MemoryBound> memory = AsExport(handle).memory;
   const uint64_t storeBytes = AsExport(handle).storeBytes;
+  std::optional<ChildReport> report;
+  if (!isOwn && AsExport(handle).MakesPages()) report = ReportOf(AsExport(handle));
   // Closing flushes the files, which must be whole before they are moved into place.
   delete handle;
   memory->Give(storeBytes);
@@ -153,6 +213,7 @@ Status EXCloseExport(HEXPORT handle) {
   } else {
     SettleServing(outcome, *failures);
   }
+  if (report) PassOn(std::move(*report), Failed(outcome) ? outcome : failures->first());
   return failures->first();
 }
 
@@ -191,12 +252,10 @@ size_t UTGlobalRoomFunction(HEXPORT owner) {
 
 void EXKeepFailedOutput(HEXPORT handle) { AsExport(handle).keepsFailedOutput = true; }
 
-/// Each export up to the one that the application opened hears of it, as `NoteUnopenedInput` does.
+/// A parent hears of it as `NoteUnopenedInput` says.
 void EXNoteTemplateFault(HEXPORT handle, const TEMPLATEFAULT& fault) {
   const std::string path = fault.spec != nullptr ? host::NarrowPath(*fault.spec) : "";
-  for (; handle != nullptr; handle = EXGetParent(handle)) {
-    AsExport(handle).templateFault = {path, fault.line, fault.column, fault.status};
-  }
+  AsExport(handle).templateFault = {path, fault.line, fault.column, fault.status};
 }
 
 void EXRequestStop() { host::gStopRequested = true; }

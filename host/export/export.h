@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/export.h"
 #include "host/access/handle.h"
@@ -18,6 +19,10 @@ class Export : public Handle {
  public:
   virtual Status Open(const EXPORTREQUEST& request) = 0;
   virtual Status Run() = 0;
+  /// Whether it writes pages of a document: serving another, that of an archive item or a linked
+  /// document, which the other leaves out when this one fails. A graphics sub-export makes an
+  /// image.
+  virtual bool MakesPages() const = 0;
 
   HEXPORT parent = nullptr;
   CallbackRoutine callback = nullptr;
@@ -32,11 +37,17 @@ class Export : public Handle {
   Status outcome = Status::kAborted;
   /// Set by the filter when what it wrote on failing says why, as a page on a broken template does.
   bool keepsFailedOutput = false;
-  /// The last file that it, or an export that it started, could not open to read.
+  /// The last file that it, or an export that it started and whose failure failed it too, could
+  /// not open to read.
   UnopenedFile unopenedInput;
-  /// The last template that it, or an export that it started, could not take.
+  /// The last template that it, or such an export, could not take.
   FaultyTemplate templateFault;
+  /// What it, or an export that it started and that succeeded, left out.
+  std::vector<UnconvertedDocument> unconverted;
 };
+
+/// Enters `document` among those that the export of `handle` leaves out, if it is an export.
+void NoteUnconverted(HDOC handle, UnconvertedDocument document);
 
 /// Enters the file of `spec` among those that the export of `handle` reads, if it is an export.
 /// Fails as `EXOpenInput` does.

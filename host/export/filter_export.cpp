@@ -50,6 +50,7 @@ class FilterExport final : public Export {
   }
 
   Status Run() override { return Routines().exportWrite(block_); }
+  bool MakesPages() const override { return true; }
 
  private:
   void* block_ = nullptr;

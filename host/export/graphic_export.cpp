@@ -71,6 +71,8 @@ class GraphicExport final : public Export {
     return EXCreate(this, *request.output, CreateMode::kReplace, file_);
   }
 
+  bool MakesPages() const override { return false; }
+
   Status Run() override {
     const ImageSettings settings = Settings();
     MadeImage made;

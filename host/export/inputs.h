@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/access.h"
 #include "framework/status.h"
@@ -15,8 +16,9 @@ struct UnopenedFile {
   Status status = Status::kOk;
 };
 
-/// The last file that the export, or one that it started, could not open to read: what a failure
-/// for a missing or unreadable template is about. It lasts as long as the export.
+/// The last file that the export could not open to read, or that one that it started could not
+/// where that one's failure failed it too: what a failure for a missing or unreadable template is
+/// about. It lasts as long as the export.
 const UnopenedFile& UnopenedInput(HEXPORT handle);
 
 /// A template whose text an export could not take, where reading it stopped, and why.
@@ -26,9 +28,28 @@ struct FaultyTemplate {
   Status status = Status::kOk;
 };
 
-/// The last template that the export, or one that it started, could not take: what a failure of
-/// its text is about. It lasts as long as the export.
+/// The last template that the export could not take, or that one that it started could not where
+/// that one's failure failed it too: what a failure of its text is about. It lasts as long as the
+/// export.
 const FaultyTemplate& TemplateFault(HEXPORT handle);
+
+enum class DocumentRole { kArchiveItem, kLinkedDocument };
+
+/// A document that an export gave to an export of its own to convert and that this one could not
+/// convert, or a linked document that it could not even open: the export leaves it out, and may
+/// still succeed.
+struct UnconvertedDocument {
+  DocumentRole role = DocumentRole::kLinkedDocument;
+  std::string name;                 ///< What the document that holds it or links to it calls it.
+  std::vector<std::string> within;  ///< The documents between it and the export's, innermost first.
+  Status status = Status::kOk;
+  UnopenedFile unopenedInput;    ///< What `UnopenedInput` told of the export that failed.
+  FaultyTemplate templateFault;  ///< What `TemplateFault` told of it.
+};
+
+/// What the export left out, and what each export that it started and that succeeded left out, in
+/// the order in which they failed. It lasts as long as the export.
+const std::vector<UnconvertedDocument>& UnconvertedDocuments(HEXPORT handle);
 
 class FailureLog;
 /// The log of the files that the export writes. It outlasts the export: once that is closed, it

@@ -808,6 +808,119 @@ TEST_F(Command, LeavesNothingOfAnArchiveMemberThatFails) {
             "Wrote out/list.htm and " + std::to_string(files.size() - 1) + " more files\n");
 }
 
+// An archive item that could not be converted.
+
+/// The line that names an item of items.zip that could not be converted, and what went wrong.
+std::string Unconverted(const std::string& item, const std::string& cause, Status status) {
+  const std::string subject = "items.zip: item " + item + " could not be converted";
+  return MessageOf(cause.empty() ? subject : subject + ": " + cause, status);
+}
+
+/// A listing that links each item, converted with `itemTemplate`.
+std::string ListingWith(const std::string& itemTemplate) {
+  return "{## repeat element=sections}<a href=\"{## link element=decompressedfile template=" +
+         itemTemplate + "}\">{## insert element=fullname}</a>\n{## /repeat}";
+}
+
+TEST_F(Command, NamesEachArchiveItemThatItCouldNotConvertAndSucceeds) {
+  folder_.Write("items.zip", ZipOf({{"a.fodt", kText},
+                                    {"b/deep.fodt", NestedPastTheBound()},
+                                    {"notes.txt", "not a document"}}));
+  folder_.Write("in/item.htm", "{## insert element=sections.1.body}");
+  folder_.Write("in/broken.htm", "<p>\n  {## if element=title}x");
+  folder_.Write("in/broken-list.htm", ListingWith("broken.htm"));
+  folder_.Write("in/missing-list.htm", ListingWith("none.htm"));
+  folder_.Write("in/good-list.htm", ListingWith("item.htm"));
+  fs::create_symlink("loop.htm", folder_.path() / "in/loop.htm");
+  folder_.Write("in/loop-list.htm", ListingWith("loop.htm"));
+  folder_.Write(
+      "in/each-list.htm",
+      "<a href=\"{## link element=sections.1.decompressedfile template=broken.htm}\">a</a>"
+      "<a href=\"{## link element=sections.2.decompressedfile template=item.htm}\">b</a>");
+  const std::string brokenIf = "in/broken.htm:2:7";
+  const std::string deeper = Unconverted("b/deep.fodt", "", Status::kNestedTooDeep);
+  const auto looped = [](const std::string& item) {
+    return "pagewright: items.zip: item " + item +
+           " could not be converted: in/loop.htm: the name leads round a loop of symbolic links "
+           "(status 400)\n";
+  };
+  const struct {
+    const char* name;
+    const char* arguments;
+    std::string lines;
+    std::vector<bool> linked;  ///< Of each link of the listing.
+  } kCases[] = {
+      {"a broken template",
+       "--template in/broken-list.htm",
+       Unconverted("a.fodt", brokenIf, Status::kUnclosedIf) +
+           Unconverted("b/deep.fodt", brokenIf, Status::kUnclosedIf),
+       {false, false, true}},
+      {"a missing template",
+       "--template in/missing-list.htm",
+       Unconverted("a.fodt", "in/none.htm", Status::kTemplateNotFound) +
+           Unconverted("b/deep.fodt", "in/none.htm", Status::kTemplateNotFound),
+       {false, false, true}},
+      {"a template whose name leads round a loop",
+       "--template in/loop-list.htm",
+       looped("a.fodt") + looped("b/deep.fodt"),
+       {false, false, true}},
+      {"a good template, and only a document that fails in it",
+       "--template in/good-list.htm",
+       deeper,
+       {true, false, true}},
+      {"the same without callbacks",
+       "--template in/good-list.htm --option 54=0",
+       deeper,
+       {true, false, true}},
+      {"each item with a template of its own, and its own cause",
+       "--template in/each-list.htm",
+       Unconverted("a.fodt", brokenIf, Status::kUnclosedIf) + deeper,
+       {false, false}},
+  };
+  for (const auto& [name, arguments, lines, linked] : kCases) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run(std::string("items.zip -o out/list.htm --flavour 20 ") + arguments), 0);
+    EXPECT_EQ(File("stderr"), lines);
+    EXPECT_THAT(File("stdout"), MatchesRegex("Wrote out/list.htm( and [0-9]+ more files?)?\n"));
+    std::vector<bool> hasLink;
+    for (const std::string& href : AttributeValues(File("out/list.htm"), "a", "href")) {
+      hasLink.push_back(!href.empty());
+      EXPECT_TRUE(href.empty() || Exists("out/" + href)) << href;
+    }
+    EXPECT_EQ(hasLink, linked);
+    fs::remove_all(folder_.path() / "out");
+  }
+
+  // An item that is not a document still leads to the page that says so.
+  ASSERT_EQ(Run("items.zip -o out/list.htm --flavour 20 --template in/good-list.htm"), 0);
+  EXPECT_THAT(File("out/" + AttributeValues(File("out/list.htm"), "a", "href").at(2)),
+              HasSubstr(DAGetErrorString(Status::kNotADocument)));
+}
+
+TEST_F(Command, NamesAnItemOfAnInnerArchiveWithTheArchiveThatHoldsIt) {
+  folder_.Write("items.zip", ZipOf({{"sub/inner.zip", ZipOf({{"deep.fodt", NestedPastTheBound()}})},
+                                    {"a.fodt", kText}}));
+  ASSERT_EQ(Run("items.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
+                "/examples/templates/archive.htm"),
+            0);
+  EXPECT_EQ(File("stderr"), Unconverted("deep.fodt in sub/inner.zip", "", Status::kNestedTooDeep));
+}
+
+TEST_F(Command, FailsForTheTemplateOfAnArchiveItemThatItMayNotRead) {
+  folder_.Write("items.zip", ZipOf({{"a.fodt", kText}}));
+  folder_.Write("in/list.htm", ListingWith("secret.htm"));
+  folder_.Write("in/secret.htm", "{## insert element=sections.1.body}");
+  fs::permissions(folder_.path() / "in/secret.htm", fs::perms::none);
+  std::string as = "";
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv";
+    fs::permissions(folder_.path(), fs::perms::all);
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  EXPECT_EQ(Run("items.zip -o out/list.htm --flavour 20 --template in/list.htm", as), 1);
+  EXPECT_EQ(File("stderr"), MessageOf("in/secret.htm", Status::kAccessDenied));
+}
+
 TEST_F(Command, SaysSoWhenItMayNotWriteTheRootOrMakeItsFolder) {
   folder_.Write("x.htm", "old");
   constexpr fs::perms kReadOnly =

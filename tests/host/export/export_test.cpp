@@ -8,12 +8,14 @@
 
 #include "host/access/handle.h"
 #include "host/access/open.h"
+#include "host/export/inputs.h"
 #include "host/util/faults.h"
 #include "host/util/files.h"
 #include "host/util/picture_header.h"
 #include "host/util/stop.h"
 #include "tests/support/conversion.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/markup.h"
 
 namespace pagewright::test {
 namespace {
@@ -93,6 +95,84 @@ TEST(Export, NeverWritesAFileThatItReads) {
     handle.reset();
     EXPECT_EQ(Contents(folder.path()), (std::map<std::string, std::string>{{"out.htm", "linked"}}));
   }
+}
+
+/// A text whose tables lie deeper than an export goes.
+std::string NestedPastTheBound() {
+  std::string tables;
+  for (int i = 0; i < 70; ++i) tables = "<T:table><T:table-row><T:table-cell>" + tables;
+  for (int i = 0; i < 70; ++i) tables += "</T:table-cell></T:table-row></T:table>";
+  return R"(<o:document xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+         R"( xmlns:T="urn:oasis:names:tc:opendocument:xmlns:table:1.0"><o:body><o:text>)" +
+         tables + "</o:text></o:body></o:document>";
+}
+
+constexpr char kEmptyText[] =
+    R"(<o:document xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0">)"
+    R"(<o:body><o:text/></o:body></o:document>)";
+
+using Told = std::vector<std::pair<std::string, Status>>;
+
+Told NamesAndStatuses(const std::vector<host::UnconvertedDocument>& documents,
+                      host::DocumentRole role) {
+  Told told;
+  for (const host::UnconvertedDocument& document : documents) {
+    EXPECT_EQ(document.role, role) << document.name;
+    told.emplace_back(document.name, document.status);
+  }
+  return told;
+}
+
+TEST(Export, TellsWhichLinkedDocumentsItLeftOut) {
+  const TemporaryFolder folder;
+  folder.Write("good.png", PngOf(8, 8));
+  folder.Write("notes.txt", "not a document");
+  folder.Write("deep.fodt", NestedPastTheBound());
+  DocumentBuilder builder;
+  for (const char16_t* linked : {u"good.png", u"notes.txt", u"deep.fodt"}) {
+    builder.BeginLink({.linkedDocument = linked}).Text(u"a").EndLink();
+  }
+  const OwnedDocument document =
+      host::AdoptDocument(builder.Finish(), (folder.path() / "source.doc").string());
+  DASetOption(document.get(), Option::kLinkedDocuments, 2);
+  const FileSpec root{.path = folder.path() / "out.htm"};
+  OwnedExport handle;
+  ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+  ASSERT_EQ(EXRunExport(handle.get()), Status::kOk);
+  EXPECT_EQ(NamesAndStatuses(host::UnconvertedDocuments(handle.get()),
+                             host::DocumentRole::kLinkedDocument),
+            (Told{{"notes.txt", Status::kNotADocument}, {"deep.fodt", Status::kNestedTooDeep}}));
+  ASSERT_EQ(EXCloseExport(handle.release()), Status::kOk);
+  EXPECT_EQ(AttributeValues(ReadFile(folder.path() / "out.htm"), "a", "href").size(), 1U);
+}
+
+TEST(Export, KeepsTheCauseOfAnItemThatItLeftOutWithTheItem) {
+  const TemporaryFolder folder;
+  folder.Write("items.zip", ZipOf({{"a.fodt", NestedPastTheBound()}, {"b.fodt", kEmptyText}}));
+  folder.Write("list.htm",
+               "{## link element=sections.1.decompressedfile template=good.htm}"
+               "{## link element=sections.2.decompressedfile template=broken.htm}");
+  folder.Write("good.htm", "{## insert element=sections.1.body}");
+  folder.Write("broken.htm", "\n {## if element=title}");
+  OwnedDocument document;
+  ASSERT_EQ(host::OpenDocument({.path = folder.path() / "items.zip"}, document), Status::kOk);
+  DASetOption(document.get(), Option::kFlavour, 20);
+  DASetFileSpecOption(document.get(), Option::kTemplate, {.path = folder.path() / "list.htm"});
+  const FileSpec root{.path = folder.path() / "out.htm"};
+  OwnedExport handle;
+  ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+  ASSERT_EQ(EXRunExport(handle.get()), Status::kOk);
+
+  const std::vector<host::UnconvertedDocument>& left = host::UnconvertedDocuments(handle.get());
+  EXPECT_EQ(NamesAndStatuses(left, host::DocumentRole::kArchiveItem),
+            (Told{{"a.fodt", Status::kNestedTooDeep}, {"b.fodt", Status::kUnclosedIf}}));
+  ASSERT_EQ(left.size(), 2U);
+  EXPECT_EQ(left[0].templateFault.status, Status::kOk);
+  EXPECT_EQ(left[1].templateFault.path, (folder.path() / "broken.htm").string());
+  EXPECT_EQ(left[1].templateFault.line, 2U);
+  EXPECT_EQ(left[1].templateFault.column, 6U);
+  // Nor is it the root's, which may yet fail for a cause of its own.
+  EXPECT_EQ(host::TemplateFault(handle.get()).status, Status::kOk);
 }
 
 TEST(Export, FailsWhenItsFilesTogetherOutgrowTheirRoom) {
