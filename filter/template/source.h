@@ -33,7 +33,8 @@ constexpr std::u16string_view BaseNameOf(std::u16string_view path) {
 }
 
 /// Whether a template that failed to load with `status` is at fault as a whole, as one that is too
-/// large is: `BIOpenTemplateFile` has then told the application which file it is.
+/// large or no ordinary file is. The application has then heard which file it is, from
+/// `BIOpenTemplateFile` or from the host that could not open it.
 constexpr bool IsFaultOfWholeFile(Status status) {
   return status == Status::kTemplateOverLimit || status == Status::kReadFailed;
 }
