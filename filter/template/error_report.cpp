@@ -125,7 +125,9 @@ void NoteTemplateFault(const TemplateSource& source, std::optional<size_t> posit
   const FileSpec spec = source.file->Path();
   TEMPLATEFAULT fault{.status = error, .spec = &spec};
   if (position) {
-    const LineAndColumn place = LineAndColumnOf(source.text, *position);
+    // The place named is where the report's mark begins, so that both show the same word.
+    const LineAndColumn place =
+        LineAndColumnOf(source.text, BIFindErrorAndNextNewLine(source, *position).wordStart);
     fault.line = place.line;
     fault.column = place.column;
   }

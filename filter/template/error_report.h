@@ -11,8 +11,8 @@
 
 namespace pagewright {
 
-/// Tells the application that `source` fails the export with `error` at `position`, or as a whole
-/// where there is no position.
+/// Tells the application that `source` fails the export with `error` at the word that a report of
+/// `position` marks, or as a whole where there is no position.
 void NoteTemplateFault(const TemplateSource& source, std::optional<size_t> position, Status error,
                        HTMLINSTANCE& instance);
 

@@ -180,8 +180,11 @@ Status BIParseIncludeStatement(Parser& parser) {
   // The mark of an included file speaks for that file alone.
   const Encoding encoding = instance.templates.encoding;
   TemplateSource included{&instance.memory};
-  RETURN_IF_FAILED(
-      BIOpenTemplateFile(EUGetFileSpec(name, *parser.source.file), included, instance));
+  const Status opened =
+      BIOpenTemplateFile(EUGetFileSpec(name, *parser.source.file), included, instance);
+  // The report still shows the include, but the file that it names is what is wrong.
+  parser.shared.faultNoted = IsFaultOfWholeFile(opened);
+  RETURN_IF_FAILED(opened);
   included.name = name;
   RETURN_IF_FAILED(BIParseTemplate(included, parser.shared, instance));
   instance.templates.encoding = encoding;
@@ -295,7 +298,7 @@ Status BIParseTemplate(const TemplateSource& source, TemplateParse& parse, HTMLI
   const Status status = ParseSegment(parser, Block::kNone, end);
   if (Failed(status) && !parse.report) {
     const size_t position = parser.lexer.tokenStart();
-    NoteTemplateFault(source, position, status, instance);
+    if (!parse.faultNoted) NoteTemplateFault(source, position, status, instance);
     parse.report = BIWriteErrorFile(source, position, status, instance);
   }
   return status;

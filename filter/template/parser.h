@@ -25,6 +25,9 @@ struct TemplateParse {
   bool inHeaderOrFooter = false;
   /// After an error, the link name of its report; empty when that could not be made.
   std::optional<std::u16string_view> report;
+  /// The application has heard of the error from the file that is at fault, and not from the
+  /// place that includes it.
+  bool faultNoted = false;
 };
 
 /// Appends the instructions of one file. An error is reported for the file that holds it.

@@ -89,9 +89,7 @@ Status BIOpenTemplateFile(const FileSpec& spec, TemplateSource& source, HTMLINST
   source.name = std::u16string_view(source.file->Name());
   const Status read = ReadText(source, instance);
   // A want of memory is no fault of the file.
-  if (read == Status::kTemplateOverLimit || read == Status::kReadFailed) {
-    NoteTemplateFault(source, std::nullopt, read, instance);
-  }
+  if (IsFaultOfWholeFile(read)) NoteTemplateFault(source, std::nullopt, read, instance);
   return read;
 }
 

@@ -32,6 +32,13 @@ constexpr std::u16string_view BaseNameOf(std::u16string_view path) {
   return path.substr(path.find_last_of(u"/\\:") + 1);
 }
 
+/// Whether a template that failed to load with `status` is at fault as a whole, as one that is too
+/// large or no ordinary file is. The application has then heard which file it is, from
+/// `BIOpenTemplateFile` or from the host that could not open it.
+constexpr bool IsFaultOfWholeFile(Status status) {
+  return status == Status::kTemplateOverLimit || status == Status::kReadFailed;
+}
+
 /// A file without a byte-order mark is read in the encoding of the last one that had one.
 Status BIOpenTemplateFile(const FileSpec& spec, TemplateSource& source, HTMLINSTANCE& instance);
 Status EUCreateDefaultTemplateFile(TemplateSource& source, HTMLINSTANCE& instance);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/conversion.h"
@@ -196,6 +198,99 @@ TEST_F(Command, NamesTheTemplateWhoseTextIsWrongWhereReadingStoppedAndThenItsRep
     } else {
       EXPECT_EQ(Listing("out"), (std::set<std::string>{"x.htm"}));
       EXPECT_EQ(File("out/x.htm"), "old");
+    }
+    fs::remove_all(folder_.path() / "out");
+  }
+}
+
+/// Where the mark of a template error report begins in the template that it shows, as
+/// "line:column", counted in characters from 1.
+std::string PlaceOfMark(const std::string& report) {
+  constexpr std::string_view kQuote = "<pre>\r\n";
+  constexpr std::string_view kMark = "<font color=\"RED\"><strong><a name=\"err\"></a>";
+  const size_t begin = report.find(kQuote) + kQuote.size();
+  const size_t end = report.find(kMark);
+  if (begin < kQuote.size() || end == report.npos || end < begin) return "no mark";
+  // Each stands for one character.
+  constexpr std::string_view kEscapes[] = {"&#160;", "&quot;", "&amp;", "&lt;", "&gt;"};
+  int line = 1, column = 1;
+  for (size_t at = begin; at < end; ++at) {
+    const auto escape = std::ranges::find_if(kEscapes, [&](std::string_view name) {
+      return report.compare(at, name.size(), name) == 0;
+    });
+    if (escape != std::end(kEscapes)) at += escape->size() - 1;
+    if (report[at] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((report[at] & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+TEST_F(Command, NamesTheLineAndColumnOfTheWordThatTheReportMarks) {
+  folder_.Write("part.htm", "<p>\n  {## if element=title}{## else}{## else}");
+  const struct {
+    std::string text;
+    std::string place;
+    std::string marked;
+    Status status;
+  } kCases[] = {
+      {"<p>{## if element=toc}x{## /if}</p>", "t.htm:1:19", "toc", Status::kUnknownElement},
+      {"{## insert element=sections}", "t.htm:1:20", "sections", Status::kUnknownElement},
+      {"{## insert element=sections.1}", "t.htm:1:29", "1", Status::kIncompletePath},
+      {"<p>é\n{## insert element=title", "t.htm:2:20", "title", Status::kUnexpectedEnd},
+      {"{## insert element=body suppress=", "t.htm:1:34", "", Status::kBadInsert},
+      {"{## include}", "t.htm:1:5", "include", Status::kIncludeWithoutTemplate},
+      {"{## link}", "t.htm:1:5", "link", Status::kEmptyLink},
+      {"{## if element=type}", "t.htm:1:16", "type", Status::kTypeWithoutValue},
+      {"{## anchor aref=next}", "t.htm:1:17", "next", Status::kBadAnchor},
+      {"{## unit}{## header}{## /unit}", "t.htm:1:25", "/unit", Status::kBadUnit},
+      {"{## repeat element=sections.1.body}", "t.htm:1:31", "body", Status::kNotRepeatable},
+      {"{## repeat element=sections}{## else}", "t.htm:1:5", "repeat", Status::kUnclosedRepeat},
+      {"{## include template=part.htm}", "part.htm:2:37", "else", Status::kMisplacedElse},
+  };
+  for (const auto& [text, place, marked, status] : kCases) {
+    SCOPED_TRACE(text);
+    folder_.Write("t.htm", text);
+    EXPECT_EQ(Run("a.fodt -o out/x.htm --template t.htm"), 1);
+    EXPECT_EQ(File("stderr"), WithReport(MessageOf(place, status), "out/x0001.htm"));
+    const std::string report = File("out/x0001.htm");
+    EXPECT_THAT(report, HasSubstr("<a name=\"err\"></a>" + marked + "</strong>"));
+    EXPECT_EQ(PlaceOfMark(report), place.substr(place.find(':') + 1));
+    fs::remove_all(folder_.path() / "out");
+  }
+}
+
+TEST_F(Command, NamesATemplateThatIsTooLargeWhateverLoadsIt) {
+  folder_.Write("in/sub/big.htm", std::string(size_t{17} << 20, 'x'));
+  folder_.Write("in/include.htm", "a\n{## include template=sub/big.htm}");
+  folder_.Write("in/nested.htm", "{## include template=sub/nested.htm}");
+  folder_.Write("in/sub/nested.htm", "{## include template=big.htm}");
+  folder_.Write("in/link.htm", "<a href=\"{## link template=sub/big.htm}\">x</a>");
+  const struct {
+    const char* main;
+    bool reported;  ///< The report marks where the big file is included.
+  } kCases[] = {
+      {"in/sub/big.htm", false},
+      {"in/include.htm", true},
+      {"in/nested.htm", true},
+      {"in/link.htm", false},
+  };
+  for (const auto& [main, reported] : kCases) {
+    SCOPED_TRACE(main);
+    EXPECT_EQ(Run(std::string("a.fodt -o out/x.htm --template ") + main), 1);
+    const std::string message = MessageOf("in/sub/big.htm", Status::kTemplateOverLimit);
+    if (reported) {
+      EXPECT_EQ(File("stderr"), WithReport(message, "out/x0001.htm"));
+      EXPECT_THAT(File("out/x0001.htm"),
+                  testing::AllOf(testing::ContainsRegex("include&#160;template=[a-z/]*big\\.<font"),
+                                 HasSubstr("1620")));
+      EXPECT_THAT(File("out/x.htm"), HasSubstr("x0001.htm"));
+    } else {
+      EXPECT_EQ(File("stderr"), message);
+      EXPECT_FALSE(Exists("out"));
     }
     fs::remove_all(folder_.path() / "out");
   }
