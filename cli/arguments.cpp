@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <span>
@@ -84,8 +85,14 @@ constexpr char kExitStatusHelp[] =
     "  2    a mistake in the command line\n"
     "  A run that SIGINT, SIGTERM, SIGHUP, or a SIGPIPE that another process sends, stops\n"
     "  before its first page is in place leaves every file as it was and ends by that signal:\n"
-    "  130, 143, 129 or 141 in a shell. A pipe or FIFO that nobody reads is a failed write.\n"
-    "  Once that page is in place, a signal changes neither the outcome nor the status.";
+    "  130, 143, 129 or 141 in a shell. Once that page is in place, a signal changes neither\n"
+    "  the outcome nor the status.\n"
+    "  A FIFO is written as a shell's redirection writes it: the run waits until a reader opens\n"
+    "  it. A reader of a pipe or FIFO that goes before the end fails the write, and the run.";
+
+constexpr char kSplitHelp[] =
+    "Write pieces of about this size, if the template has a unit (option 50).\n"
+    "0 cuts no page, as without --split, and a template without a unit ignores it";
 
 /// An empty name is a slip of the command line, which no file can answer for.
 const CLI::Validator kNamesAFile(
@@ -120,17 +127,27 @@ uint32_t Number(const std::string& flag, const std::string& word) {
   return number;
 }
 
+/// Sets `option` to `value`, as `flag` and `words` said.
+void Set(Option option, uint32_t value, const std::string& flag, const std::string& words,
+         Arguments& arguments) {
+  arguments.options[option] = value;
+  arguments.settings[option] = {flag, words};
+}
+
 void AddChoiceFlag(CLI::App& command, const std::string& flag, const char* type,
-                   const std::string& help, std::span<const Choice> choices, uint32_t& value) {
-  value = choices.front().value;
-  const auto read = [=, &value](const std::string& word) { value = Chosen(flag, word, choices); };
+                   const std::string& help, std::span<const Choice> choices, Option option,
+                   Arguments& arguments) {
+  arguments.options[option] = choices.front().value;
+  const auto read = [=, &arguments](const std::string& word) {
+    Set(option, Chosen(flag, word, choices), flag, word, arguments);
+  };
   command.add_option_function<std::string>(flag, read, help + Listed(choices))->type_name(type);
 }
 
 CLI::Option* AddNumberFlag(CLI::App& command, const std::string& flag, const char* type,
-                           const char* help, Option option, Arguments& arguments) {
+                           const std::string& help, Option option, Arguments& arguments) {
   const auto read = [=, &arguments](const std::string& word) {
-    arguments.options[option] = Number(flag, word);
+    Set(option, Number(flag, word), flag, word, arguments);
   };
   return command.add_option_function<std::string>(flag, read, help)->type_name(type);
 }
@@ -142,7 +159,7 @@ void AddOptionFlag(CLI::App& command, Arguments& arguments) {
       const size_t equals = setting.find('=');
       if (equals == setting.npos) throw CLI::ValidationError(kFlag, setting + " is not ID=NUMBER");
       const auto option = static_cast<Option>(Number(kFlag, setting.substr(0, equals)));
-      arguments.options[option] = Number(kFlag, setting.substr(equals + 1));
+      Set(option, Number(kFlag, setting.substr(equals + 1)), kFlag, setting, arguments);
     }
   };
   command
@@ -171,20 +188,47 @@ void AddFlags(CLI::App& command, Arguments& arguments) {
       ->check(kNamesAFile);
   AddNumberFlag(command, "--flavour", "N", kFlavourHelp, Option::kFlavour, arguments);
   AddChoiceFlag(command, "--charset", "NAME", "The character set of the pages, in any case:\n",
-                kCharsets, arguments.options[Option::kOutputCharset]);
-  AddNumberFlag(command, "--split", "CHARACTERS",
-                "Write pieces of about this size, if the template has a unit (option 50)",
-                Option::kPieceCharacters, arguments);
+                kCharsets, Option::kOutputCharset, arguments);
+  AddNumberFlag(command, "--split", "CHARACTERS", kSplitHelp, Option::kPieceCharacters, arguments);
   AddChoiceFlag(command, "--images", "TYPE", "What pictures become: ", kImageTypes,
-                arguments.options[Option::kGraphicType]);
+                Option::kGraphicType, arguments);
   command.add_flag_callback(
-      "--tab-stops", [&arguments] { arguments.options[Option::kTabStops] = 1; },
+      "--tab-stops", [&arguments] { Set(Option::kTabStops, 1, "--tab-stops", "", arguments); },
       "Draw tab stops by script (option 49)");
   AddOptionFlag(command, arguments);
   command.set_version_flag("--version", "pagewright " PAGEWRIGHT_VERSION);
 }
 
+/// A charset that the filter can name: one that --charset names, or a generic one, which stands for
+/// one of those.
+bool IsNamedCharset(uint32_t value) {
+  const auto charset = static_cast<Charset>(value);
+  return (charset != Charset::kUnset && IsGeneric(charset)) ||
+         std::ranges::count(kCharsets, value, &Choice::value) != 0;
+}
+
+/// The options whose values the filter may refuse, and which of their values it takes.
+struct Refusable {
+  Option option;
+  bool (*takes)(uint32_t value);
+};
+
+constexpr Refusable kRefusable[] = {
+    {Option::kOutputCharset, IsNamedCharset},
+};
+
 }  // namespace
+
+std::optional<Option> RefusedOption(const Arguments& arguments) {
+  for (const auto& [option, takes] : kRefusable) {
+    const auto value = arguments.options.find(option);
+    if (arguments.settings.contains(option) && value != arguments.options.end() &&
+        !takes(value->second)) {
+      return option;
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<ExitStatus> ReadArguments(int count, const char* const* words, Arguments& arguments) {
   CLI::App command("Converts a document into HTML pages.", "pagewright");

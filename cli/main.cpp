@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -163,7 +164,10 @@ class Conversion {
       unconverted_ = host::UnconvertedDocuments(handle.get());
       status = EXCloseExport(handle.release());
     }
-    subject_ = SubjectOf(status, handle.get());
+    // A value that the filter refuses is the command line's where it set one that the filter does
+    // not take; else a template or the application gave it.
+    if (status == Status::kBadValue) refusedOption_ = RefusedOption(arguments_);
+    subject_ = refusedOption_ ? SettingOf(*refusedOption_) : SubjectOf(status, handle.get());
     return status;
   }
 
@@ -197,16 +201,22 @@ class Conversion {
     if (folder.empty() || stat(folder.c_str(), &there) == 0 || errno != ENOENT) return Status::kOk;
     RETURN_IF_FAILED(MakeFolders(folder.parent_path()));
     host::Place place = PlaceOfFolder(folder);
-    if (mkdirat(place.at(), place.name.c_str(), kFolderMode) == 0) {
-      // One that cannot be told apart from what may come in its place stays.
-      if (host::FileIdentity made; host::IdentifyEntry(place, made)) {
-        std::shared_ptr<const host::Folder> itself = host::Folder::Open(place);
-        madeFolders_.push_back({folder, std::move(place), std::move(made), std::move(itself)});
-      }
-      return Status::kOk;
+    if (mkdirat(place.at(), place.name.c_str(), kFolderMode) != 0) {
+      // Another run may have made it meanwhile.
+      return errno == EEXIST ? Status::kOk : host::StatusOfErrno(Status::kCreateFailed);
     }
-    // Another run may have made it meanwhile.
-    return errno == EEXIST ? Status::kOk : host::StatusOfErrno(Status::kCreateFailed);
+    host::FileIdentity made;
+    std::shared_ptr<const host::Folder> itself;
+    if (!host::IdentifyEntry(place, made) || !(itself = host::Folder::Open(place))) {
+      // One that could not be told apart later from what may come in its place, nor held, goes
+      // again at once, while it is surely the one made: without a descriptor to spare, say, for
+      // which the export would fail all the same.
+      const Status status = host::StatusOfErrno(Status::kCreateFailed);
+      unlinkat(place.at(), place.name.c_str(), AT_REMOVEDIR);
+      return status;
+    }
+    madeFolders_.push_back({folder, std::move(place), std::move(made), std::move(itself)});
+    return Status::kOk;
   }
 
   /// Where `folder` is made and later found: by its name in the folder above it, held from then
@@ -222,11 +232,14 @@ class Conversion {
   }
 
   /// After a failure: the folders that were made for the output go again, deepest first, if
-  /// nothing else has come into them meanwhile, nor another folder in their place.
-  void RemoveFolders() const {
-    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
-      const host::Place& place = folder->place;
-      if (!host::StillNames(place, folder->identity) ||
+  /// nothing else has come into them meanwhile, nor another folder in their place. Each lets go of
+  /// itself first, so that a descriptor is free to look at it by, even where they took the last.
+  void RemoveFolders() {
+    for (; !madeFolders_.empty(); madeFolders_.pop_back()) {
+      MadeFolder& folder = madeFolders_.back();
+      folder.itself.reset();
+      const host::Place& place = folder.place;
+      if (!host::StillNames(place, folder.identity) ||
           unlinkat(place.at(), place.name.c_str(), AT_REMOVEDIR) != 0) {
         return;
       }
@@ -278,6 +291,7 @@ class Conversion {
     }
     switch (status) {
       case Status::kWriteFailed:
+      case Status::kNobodyReads:
       case Status::kCreateFailed:
       case Status::kAccessDenied:
       case Status::kPathTooLong:
@@ -285,6 +299,7 @@ class Conversion {
       case Status::kNoFreeName: return arguments_.root;
       case Status::kNameTaken:
       case Status::kMadeFileReplaced:
+      case Status::kFolderReplaced:
       case Status::kTooManyOpenFiles:
       case Status::kTooManyHeldFiles:
         return output_ && !output_->about().empty() ? output_->about() : arguments_.root;
@@ -327,11 +342,12 @@ class Conversion {
 
   /// `stopped` when a stop signal ended the conversion before its root was in place.
   ExitStatus ReportFailure(Status status, bool stopped = false) const {
-    std::string_view message = refusal_.empty() ? WhatWentWrong(status, subject_) : refusal_;
+    std::string message(refusal_.empty() ? WhatWentWrong(status, subject_) : refusal_);
+    if (refusedOption_) message = RefusalOf(*refusedOption_);
     if (stopped) message = kStopMessage;
-    std::fprintf(stderr, "pagewright: %s: %.*s (status %u)",
-                 (stopped ? arguments_.root : subject_).c_str(), static_cast<int>(message.size()),
-                 message.data(), static_cast<unsigned>(status));
+    std::fprintf(stderr, "pagewright: %s: %s (status %u)",
+                 (stopped ? arguments_.root : subject_).c_str(), message.c_str(),
+                 static_cast<unsigned>(status));
     if (!stopped && subject_ != report_ && ReportStays()) {
       std::fprintf(stderr, "; the report is %s", report_.c_str());
     }
@@ -345,9 +361,22 @@ class Conversion {
     return kFailedConversion;
   }
 
+  /// The setting of the command line that set `option`, as it was written.
+  std::string SettingOf(Option option) const {
+    const Setting& setting = arguments_.settings.at(option);
+    return setting.words.empty() ? setting.flag : setting.flag + " " + setting.words;
+  }
+
+  /// What is wrong with the value of `option` that the command line set.
+  std::string RefusalOf(Option option) const {
+    return "the value " + std::to_string(arguments_.options.at(option)) +
+           " is not allowed for option " + std::to_string(static_cast<uint32_t>(option));
+  }
+
   const Arguments& arguments_;
-  std::string subject_;  ///< The file that a failure at this point is about.
-  std::string refusal_;  ///< What the source is, where it is refused for it.
+  std::string subject_;                  ///< The file that a failure at this point is about.
+  std::string refusal_;                  ///< What the source is, where it is refused for it.
+  std::optional<Option> refusedOption_;  ///< Of the command line, whose value the filter refused.
   std::string report_;
   size_t created_ = 0;
   /// What a successful export left out, as it told before it was closed.

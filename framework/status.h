@@ -32,6 +32,7 @@ enum class Status : uint32_t {
   kOutputIsSource = 405,
   kNameTaken = 406,         ///< Another file came to a root's name while the root was written.
   kMadeFileReplaced = 407,  ///< A file that the export made was removed or replaced meanwhile.
+  kFolderReplaced = 408,    ///< The root's folder was removed or replaced meanwhile.
   kUnknownFormat = 410,
   kDamaged = 411,
   kEncrypted = 412,
@@ -40,6 +41,7 @@ enum class Status : uint32_t {
   kTooManyPixels = 415,  ///< The images that the pictures would become pass the export's bound.
   kTooManyOpenFiles = 416,
   kTooManyHeldFiles = 417,  ///< Files told only by their numbers, held open, fill their share.
+  kNobodyReads = 418,       ///< A pipe or FIFO that the output went to has lost its reader.
   kNoFilter = 420,
 
   // Templates.

@@ -160,7 +160,8 @@ class DiskFile final : public NamedFile {
     while (!bytes.empty()) {
       const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
       if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return Fail();
+      if (written <= 0)
+        return Fail(written < 0 && errno == EPIPE ? Status::kNobodyReads : Status::kWriteFailed);
       bytes.remove_prefix(written);
       position_ += written;
     }
@@ -185,7 +186,8 @@ class DiskFile final : public NamedFile {
     }
     // Through any symlink, as the file is opened.
     const bool stillThere = IdentifyEntry(place_, now, Symlink::kFollowed) && now == identity_;
-    return stillThere ? Status::kWriteFailed : Status::kMadeFileReplaced;
+    if (stillThere) return Status::kWriteFailed;
+    return log_ ? log_->UnlessFolderGone(Status::kMadeFileReplaced) : Status::kMadeFileReplaced;
   }
 
   /// A file with a hole in it is of no use, so every later write fails too.
@@ -277,6 +279,18 @@ Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
   return Status::kOk;
 }
 
+/// A link that leads to a file that no path names, as /dev/stdout may lead to a pipe, is written
+/// through, unless that is an ordinary file or a folder.
+Status LeadsToNoPath(const Place& named, std::optional<FileIdentity>& held, struct stat& existing) {
+  if (fstatat(named.at(), named.name.c_str(), &existing, 0) != 0 || S_ISREG(existing.st_mode) ||
+      S_ISDIR(existing.st_mode)) {
+    return Status::kCreateFailed;
+  }
+  held.emplace();
+  return IdentifyEntry(named, *held, Symlink::kFollowed) ? Status::kOk
+                                                         : StatusOfErrno(Status::kCreateFailed);
+}
+
 /// Where a root at `named` is to go, with its key: the file that a symlink names, in its folder,
 /// or `named` itself; and the file there, if any, told apart from now on, so that no other can
 /// pass for it later.
@@ -292,7 +306,7 @@ Status Destination(const Place& named, Holding holding, Replacement& replacement
     // leads through the folder of the link as it was when the export began.
     const std::unique_ptr<char, decltype(&std::free)> target(
         realpath(replacement.path.c_str(), nullptr), &std::free);
-    if (target == nullptr) return Status::kCreateFailed;
+    if (target == nullptr) return LeadsToNoPath(named, held, existing);
     const std::filesystem::path whole = target.get();
     replacement.path = whole.string();
     replacement.destination = {.folder = Folder::Open({.name = whole.parent_path()}),
@@ -358,7 +372,7 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   auto created =
       std::make_unique<DiskFile>(spec, log, replacement.temporary, replacement.temporaryPath);
   if (!created->AdoptMade(descriptor, replacement.temporary)) {
-    return StatusOfErrno(Status::kCreateFailed);
+    return log->UnlessFolderGone(StatusOfErrno(Status::kCreateFailed));
   }
   replacement.written = created->identity();
   if (held) {
@@ -431,7 +445,8 @@ Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog lo
     return Created(std::move(created), file);
   }
   if (descriptor >= 0 || errno != EEXIST || mode == CreateMode::kNew) {
-    return StatusOfErrno(Status::kCreateFailed);
+    const Status status = StatusOfErrno(Status::kCreateFailed);
+    return log ? log->UnlessFolderGone(status) : status;
   }
   return OpenInPlace(spec, place, std::move(log), file);
 }

@@ -127,7 +127,31 @@ void FailureLog::Pin(const std::string& path) {
   if (pinned_ || path.empty()) return;
   std::string folder = path.substr(0, NameStart(path));
   pinned_ = Folder::Open({.name = folder.empty() ? "." : folder});
-  if (pinned_) pinnedAs_ = std::move(folder);
+  if (!pinned_) return;
+  pinnedAs_ = std::move(folder);
+  if (FileIdentity identity; IdentifyOpenFile(pinned_->descriptor(), identity)) {
+    pinnedIdentity_ = std::move(identity);
+  }
+}
+
+bool FailureLog::FolderIsGone() const {
+  if (!pinnedIdentity_) return false;
+  const int error = errno;
+  FileIdentity now;
+  const bool gone = IdentifyEntry(pinned_->key().c_str(), now)
+                        ? now != *pinnedIdentity_
+                        : errno == ENOENT || errno == ENOTDIR;
+  errno = error;
+  return gone;
+}
+
+Status FailureLog::UnlessFolderGone(Status status) {
+  FailureLog& top = Top();
+  if (!top.FolderIsGone()) return status;
+  // As the caller wrote it, without the slash that ends it.
+  std::string_view folder = top.pinnedAs_;
+  if (folder.size() > 1) folder.remove_suffix(1);
+  return Keep(Status::kFolderReplaced, folder.empty() ? "." : folder);
 }
 
 Place FailureLog::Locate(const std::string& path) const {
@@ -230,6 +254,7 @@ Status FailureLog::CheckMade() {
 Status FailureLog::Commit() {
   if (!Failed(first_) && StopRequested()) Keep(Status::kAborted);
   if (Failed(first_)) return first_;
+  RETURN_IF_FAILED(UnlessFolderGone(Status::kOk));
   RETURN_IF_FAILED(CheckMade());
   // Told before the first root moves, so that nothing is left to fail once they are in place.
   std::vector<std::string> kept = ToKeep();

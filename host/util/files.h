@@ -162,6 +162,10 @@ class FailureLog {
   /// One form of `path` for all the ways of writing it, as `FileKey` gives it, but with the folder
   /// pinned as it was when it was pinned.
   std::string KeyOf(const std::string& path) const;
+  /// `status`, unless the folder pinned is gone from where it was when it was pinned: removed, or
+  /// put elsewhere, or another in its place. Then what fails to be made, found or moved there
+  /// fails for that, and `Status::kFolderReplaced` is kept about the folder as the caller wrote it.
+  Status UnlessFolderGone(Status status);
 
   /// A file that the export has made at `place`, where there was none. `key` is that of `KeyOf`
   /// and `path` is as the caller wrote it.
@@ -227,8 +231,13 @@ class FailureLog {
   std::vector<std::string> left_;
   bool inPlace_ = false;
   std::vector<std::string> kept_;
+  /// Whether the folder pinned is known to be gone: where that cannot be looked at, it is not.
+  bool FolderIsGone() const;
+
   std::shared_ptr<const Folder> pinned_;
   std::string pinnedAs_;  ///< The pinned folder as the caller wrote it, up to the last slash.
+  /// The pinned folder's, which its descriptor keeps from passing to another.
+  std::optional<FileIdentity> pinnedIdentity_;
 };
 using SharedFailureLog = std::shared_ptr<FailureLog>;
 

@@ -42,6 +42,9 @@ constexpr Message kMessages[] = {
     {Status::kMadeFileReplaced,
      "a file that the conversion made was removed or replaced while it ran; the output was not "
      "put in place"},
+    {Status::kFolderReplaced,
+     "this folder was removed or replaced while the conversion ran; the output was not put in "
+     "place"},
     {Status::kUnknownFormat,
      "this is not an OpenDocument text or spreadsheet, a picture or a ZIP file"},
     {Status::kDamaged, "the file is damaged or incomplete"},
@@ -56,6 +59,7 @@ constexpr Message kMessages[] = {
     {Status::kTooManyHeldFiles,
      "this file system tells files only by their numbers, so each file made is held open, and "
      "they fill their quarter of the limit on open files; raise that limit (ulimit -n)"},
+    {Status::kNobodyReads, "the output could not be written; nobody reads it any more"},
     {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
 
     {Status::kTemplateNotFound, "the template cannot be opened; check its name"},

@@ -29,7 +29,6 @@ namespace pagewright::test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::AnyOf;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 
@@ -396,7 +395,7 @@ TEST_F(Command, LeavesEveryFileAsItWasWhenItFails) {
        "(status 47)"},
       {"an interrupt", "", "long.fodt -o out/x.htm --split 300", interrupt, 128 + SIGINT, ""},
       {"a root that is a pipe whose reader has gone", "", "long.fodt -o out/pipe.htm", readerGoes,
-       1, "(status 47)"},
+       1, "(status 418)"},
   };
   for (const auto& [name, before, arguments, after, exitStatus, message] : kCases) {
     SCOPED_TRACE(name);
@@ -1276,23 +1275,24 @@ TEST_F(Command, RemovesTheFoldersThatItMadeOnlyWhereItMadeThem) {
     const char* name;
     std::string arguments, after;
     std::map<std::string, std::set<std::string>> listings;
+    std::string message;
   } kCases[] = {
       {"another folder comes in place of one that it made",
        "long.fodt -o new/deep/x.htm",
        meanwhile("new/deep", "rm -r new; mkdir -p new/deep"),
-       {{"new", {"deep"}}, {"new/deep", {}}}},
+       {{"new", {"deep"}}, {"new/deep", {}}},
+       MessageOf("new/deep", Status::kFolderReplaced)},
       // The root that it began goes, so that the run fails.
       {"a link to the folder that it made them in is pointed elsewhere",
        "long.fodt -o link/new/deep/x.htm",
        meanwhile("a/new/deep", "rm a/new/deep/.x*; ln -sfn b link; mkdir -p b/new/deep"),
-       {{"a", {}}, {"b/new/deep", {}}}},
+       {{"a", {}}, {"b/new/deep", {}}},
+       "(status 407)"},
   };
-  for (const auto& [name, arguments, after, listings] : kCases) {
+  for (const auto& [name, arguments, after, listings, message] : kCases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Run(arguments, "", after), 1);
-    // Whether the next file that it makes finds its folder gone, or the check of the root that it
-    // began, depends on how far the run has come.
-    EXPECT_THAT(File("stderr"), AnyOf(HasSubstr("(status 407)"), HasSubstr("(status 401)")));
+    EXPECT_THAT(File("stderr"), HasSubstr(message));
     for (const auto& [folder, names] : listings) EXPECT_EQ(Listing(folder), names) << folder;
   }
 }
@@ -1384,6 +1384,198 @@ TEST_F(Command, ReplacesARootInAnOverlaysLowerLayerOnItsFirstRun) {
     EXPECT_EQ(File(fs::path("layers/lower") / written), "old");
   }
   EXPECT_TRUE(fs::is_symlink(layers.merged / "link.htm"));
+}
+
+// What the command says when the output has no reader, its folder goes, descriptors run out or
+// an option of its own is refused.
+
+/// Runs the command with its standard output into a pipe that nobody reads, and standard error into
+/// the folder's stderr, and gives its exit status as a shell does.
+int RunIntoClosedPipe(const fs::path& folder, const std::vector<const char*>& arguments) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return -1;
+  close(report[0]);
+  const pid_t process = fork();
+  if (process == 0) {
+    dup2(report[1], STDOUT_FILENO);
+    const int errors = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (errors < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    dup2(errors, STDERR_FILENO);
+    std::vector<const char*> words = {"pagewright"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    words.push_back(nullptr);
+    execv(PAGEWRIGHT_COMMAND, const_cast<char* const*>(words.data()));
+    _exit(127);
+  }
+  close(report[1]);
+  int status = 0;
+  waitpid(process, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(Command, SaysThatNobodyReadsAPipeOrFifoWhoseReaderHasGone) {
+  folder_.Write("long.fodt", LongText(100000));
+  ASSERT_EQ(mkfifo((folder_.path() / "pipe.htm").c_str(), S_IRWXU), 0);
+  const auto was = Snapshot(folder_.path());
+  EXPECT_EQ(
+      Run("long.fodt -o pipe.htm", "", "& command=$!; exec 3<pipe.htm; exec 3<&-; wait $command"),
+      1);
+  EXPECT_EQ(File("stderr"), MessageOf("pipe.htm", Status::kNobodyReads));
+  EXPECT_EQ(Snapshot(folder_.path()), was);
+
+  // A pipe has no name but the link to it that the system gives.
+  EXPECT_EQ(RunIntoClosedPipe(folder_.path(), {"long.fodt", "-o", "/dev/stdout"}), 1);
+  EXPECT_EQ(File("stderr"), MessageOf("/dev/stdout", Status::kNobodyReads));
+  EXPECT_EQ(Snapshot(folder_.path()), was);
+}
+
+TEST_F(Command, WaitsForAReaderOfAFifoAsAShellDoes) {
+  ASSERT_EQ(mkfifo((folder_.path() / "pipe.htm").c_str(), S_IRWXU), 0);
+  ASSERT_EQ(
+      Run("a.fodt -o pipe.htm", "", "& command=$!; sleep 0.5; cat pipe.htm >read; wait $command"),
+      0)
+      << File("stderr");
+  EXPECT_THAT(VisibleText(File("read")), HasSubstr("Größe"));
+
+  // Nobody comes, and a stop signal ends the wait as it ends the run.
+  fs::create_directory(folder_.path() / "new");
+  ASSERT_EQ(mkfifo((folder_.path() / "new/pipe.htm").c_str(), S_IRWXU), 0);
+  const auto was = Snapshot(folder_.path());
+  EXPECT_EQ(Run("a.fodt -o new/pipe.htm", "",
+                "& command=$!; sleep 0.5; kill -0 $command && kill -TERM $command; wait $command"),
+            128 + SIGTERM);
+  EXPECT_EQ(Snapshot(folder_.path()), was);
+
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_THAT(File("stdout"), HasSubstr("the run waits until a reader opens\n  it"));
+}
+
+TEST_F(Command, SaysThatTheFolderOfItsRootWentWhileItRan) {
+  // A last paragraph that is long to write, so that the run is held before its root moves.
+  std::string text = LongText(3000);
+  text.insert(text.rfind("</o:text>"), "<t:p>" + std::string(4 << 20, 'w') + "</t:p>");
+  folder_.Write("long.fodt", text);
+  const std::string arguments = "long.fodt -o a/x.htm --split 500";
+  ASSERT_EQ(Run("long.fodt -o whole/x.htm --split 500"), 0) << File("stderr");
+  const std::set<std::string> whole = Listing("whole");
+  ASSERT_GT(whole.size(), 5U);
+  const std::string last = *whole.rbegin();
+  fs::remove_all(folder_.path() / "whole");
+  const fs::path a = folder_.path() / "a";
+  const fs::path away = folder_.path() / "away";
+  const fs::path other = folder_.path() / "other";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } kChanges[] = {
+      {"removed", [&] { fs::remove_all(a); }},
+      {"removed and made again",
+       [&] {
+         fs::remove_all(a);
+         fs::create_directory(a);
+       }},
+      {"moved away", [&] { fs::rename(a, away); }},
+      {"replaced by another",
+       [&] {
+         fs::rename(a, away);
+         fs::rename(other, a);
+       }},
+  };
+  for (const std::string& piece : {std::string("x0002.htm"), std::string("x0004.htm"), last}) {
+    for (const auto& [name, change] : kChanges) {
+      SCOPED_TRACE("the folder is " + std::string(name) + " once " + piece + " is made");
+      for (const fs::path& folder : {a, away, other}) fs::remove_all(folder);
+      fs::create_directory(a);
+      folder_.Write("other/kept.txt", "other");
+      HeldRun run(folder_.path(), arguments, a / piece, "", Moment::kMade);
+      ASSERT_TRUE(run.held());
+      change();
+      // What the run made goes, where it went with its folder too.
+      auto expected = Snapshot(folder_.path());
+      std::erase_if(expected, [](const auto& file) { return file.first.starts_with("away/"); });
+      EXPECT_EQ(run.Finish(), 1);
+      EXPECT_EQ(run.Stderr(), MessageOf("a", Status::kFolderReplaced));
+      EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
+    }
+  }
+}
+
+TEST_F(Command, LeavesNothingWhenItRunsOutOfDescriptors) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Their runtime looks up types through files of its own, and reports a fault where it has no
+  // descriptor left to do so.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  folder_.Write("long.fodt", LongText(2000));
+  for (const char* root : {"x.htm", "new/deeper/x.htm", "new/a/b/c/x.htm"}) {
+    for (const char* split : {"", " --split 500"}) {
+      for (int limit = 4; limit <= 12; ++limit) {
+        SCOPED_TRACE(testing::Message() << root << split << " with " << limit << " descriptors");
+        const auto was = Snapshot(folder_.path());
+        const int exitStatus = Run("long.fodt -o " + std::string(root) + split,
+                                   "ulimit -n " + std::to_string(limit) + ";");
+        if (exitStatus == 0) {
+          fs::remove_all(folder_.path() / "new");
+          for (const std::string& name : Listing("")) {
+            if (name.starts_with("x")) fs::remove(folder_.path() / name);
+          }
+          continue;
+        }
+        EXPECT_EQ(exitStatus, 1);
+        EXPECT_THAT(File("stderr"), MatchesRegex("pagewright: [^\n]+ \\(status 416\\)\n"));
+        EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(was));
+      }
+    }
+  }
+}
+
+TEST_F(Command, NamesAnOptionOfItsOwnWhoseValueTheFilterRefuses) {
+  const struct {
+    const char* flags;
+    std::string message;  ///< Empty where the pages are written.
+  } kCases[] = {
+      {"--option 1=9999",
+       "pagewright: --option 1=9999: the value 9999 is not allowed for option 1"},
+      {"--option 0x1=0", "pagewright: --option 0x1=0: the value 0 is not allowed for option 1"},
+      {"--charset koi8-r --option 1=5",
+       "pagewright: --option 1=5: the value 5 is not allowed for option 1"},
+      {"--option 1=5 --charset koi8-r",
+       "pagewright: --option 1=5: the value 5 is not allowed for option 1"},
+      // A generic charset, which stands for one that has a name.
+      {"--option 1=0x30100", ""},
+      {"--charset koi8-r", ""},
+  };
+  for (const auto& [flags, message] : kCases) {
+    SCOPED_TRACE(flags);
+    EXPECT_EQ(Run(std::string("a.fodt -o out/x.htm ") + flags), message.empty() ? 0 : 1);
+    EXPECT_EQ(File("stderr"), message.empty() ? "" : message + " (status 15)\n");
+    EXPECT_EQ(Exists("out"), message.empty());
+    fs::remove_all(folder_.path() / "out");
+  }
+}
+
+TEST_F(Command, SplitsAsItsHelpSays) {
+  folder_.Write("long.fodt", LongText(2000));
+  folder_.Write("plain.htm", "<html><body>{## insert element=body}</body></html>");
+  ASSERT_EQ(Run("long.fodt -o one/x.htm"), 0);
+  ASSERT_EQ(Run("long.fodt -o plain/x.htm --template plain.htm --flavour 20"), 0);
+  const struct {
+    const char* folder;
+    const char* flags;
+    const char* like;  ///< The folder of the same pages.
+  } kCases[] = {
+      {"zero", "--split 0", "one"},
+      {"unitless", "--split 500 --template plain.htm --flavour 20", "plain"},
+  };
+  for (const auto& [folder, flags, like] : kCases) {
+    SCOPED_TRACE(flags);
+    ASSERT_EQ(Run("long.fodt -o " + std::string(folder) + "/x.htm " + flags), 0) << File("stderr");
+    EXPECT_EQ(Briefly(Snapshot(folder_.path() / folder)), Briefly(Snapshot(folder_.path() / like)));
+  }
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_THAT(File("stdout"),
+              HasSubstr("0 cuts no page, as without --split, and a template without "
+                        "a unit ignores it"));
 }
 
 TEST_F(Command, RefusesWrongUsage) {
