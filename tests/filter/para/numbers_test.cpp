@@ -322,5 +322,68 @@ TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
   ExpectTitleInBrowser(FlatText(text, styles), kLayoutInBrowser, "even");
 }
 
+// Each item with a marker whose first letter stands to the left of the item's content edge, where
+// the marker is.
+constexpr char kFirstLinesInBrowser[] = R"html(<html><head>
+{## if element=pragma.cssfile}<link rel="stylesheet" href="{## insert element=pragma.cssfile}" />{## /if}
+<script>onerror = function (message) { document.title = "error " + message; }</script>
+<script>function FirstLetter(item) {
+  var walker = document.createTreeWalker(item, NodeFilter.SHOW_TEXT), node;
+  while ((node = walker.nextNode()))
+    if (/\S/.test(node.data) && node.parentElement.closest("li") == item) break;
+  var range = document.createRange(), at = node.data.search(/\S/);
+  range.setStart(node, at);
+  range.setEnd(node, at + 1);
+  return {word: node.data.trim().split(/\s/)[0], x: range.getClientRects()[0].left};
+}
+function Report() {
+  var faults = [];
+  for (var item of document.querySelectorAll("li")) {
+    var style = getComputedStyle(item);
+    if (style.display != "list-item" || style.listStyleType == "none") continue;
+    var letter = FirstLetter(item);
+    var edge = item.getBoundingClientRect().left + parseFloat(style.borderLeftWidth) +
+               parseFloat(style.paddingLeft);
+    if (letter.x < edge - 1) faults.push(letter.word + " at " + letter.x + ", its item at " + edge);
+  }
+  document.title = document.title || faults.join("|") || "after the markers";
+}</script></head><body onload="Report()">
+{## repeat element=sections}{## insert element=sections.current.body}{## /repeat}
+{## insert element=footnotes.all.body}</body></html>)html";
+
+TEST(Numbers, StandBeforeTheFirstLineOfTheirItemsInABrowser) {
+  // A level whose first line hangs by `hanging` inches, further than a marker reaches.
+  const auto level = [](int number, const std::string& kind, double hanging) {
+    return Wrapped(
+        kind,
+        "<style:list-level-properties text:space-before='" + std::to_string(hanging - 0.5) +
+            "in' text:min-label-width='" + std::to_string(hanging) + "in'/>",
+        "text:level='" + std::to_string(number) + "' " +
+            (kind == "text:list-level-style-bullet" ? "text:bullet-char='•'"
+                                                    : "style:num-format='I' style:num-suffix='.'"));
+  };
+  const std::string styles =
+      Wrapped("office:styles",
+              Wrapped("text:list-style",
+                      level(1, "text:list-level-style-number", 0.5) +
+                          level(2, "text:list-level-style-number", 1),
+                      "style:name='Roman'") +
+                  Wrapped("text:list-style", level(1, "text:list-level-style-bullet", 0.75),
+                          "style:name='Dots'"));
+  const std::string words = "Lorem ipsum dolor sit amet, consetetur sadipscing elitr. ";
+  const std::string roman =
+      List("Roman", Item(P("Lorem " + words + words)) +
+                        Item(P("Ipsum") + List("", Item(P("Dolor " + words)) + Item(P("Sit")))));
+  const std::string text =
+      roman + List("Dots", Item(P("Amet " + words)) + Item(P("Elitr"))) +
+      Wrapped("table:table",
+              Wrapped("table:table-row", Wrapped("table:table-cell", roman) +
+                                             Wrapped("table:table-cell", P("Beside")))) +
+      P("Noted" + Wrapped("text:note",
+                          Wrapped("text:note-citation", "1") + Wrapped("text:note-body", roman),
+                          "text:note-class='footnote'"));
+  ExpectTitleInBrowser(FlatText(text, styles), kFirstLinesInBrowser, "after the markers");
+}
+
 }  // namespace
 }  // namespace pagewright::test
