@@ -34,6 +34,13 @@ int16_t Narrow(int32_t twips) {
   return static_cast<int16_t>(std::clamp<int32_t>(twips, INT16_MIN, INT16_MAX));
 }
 
+/// Whether a browser draws a marker before the items of `kind`: all but those of a list that
+/// states that it has none.
+bool HasMarker(const ListKind& kind, const HTMLINSTANCE& instance) {
+  return kind.styleValue != Tag::kCssListNone || !instance.Allows(Tag::kBulletListStyle) ||
+         !instance.Allows(Tag::kCssListStyle);
+}
+
 /// The paragraph's formatting as its `li` must state it.
 HTMLPARAFMT ItemFormatting(const HTMLINSTANCE& instance) {
   HTMLPARAFMT item = instance.style.paragraph;
@@ -42,6 +49,10 @@ HTMLPARAFMT ItemFormatting(const HTMLINSTANCE& instance) {
   item.leftIndent =
       Narrow(item.stated.Has(ParaAttr::kLeftIndent) ? item.leftIndent - shift : -kMarkerWidth);
   item.firstIndent = Narrow(item.firstIndent + kMarkerWidth);
+  // The marker stands in the space that the first line would hang into, and the line begins
+  // after it.
+  if (HasMarker(instance.para.list.levels[level].kind, instance))
+    item.firstIndent = std::max<int16_t>(item.firstIndent, 0);
   item.stated.Set({ParaAttr::kLeftIndent, ParaAttr::kFirstIndent});
   if (!instance.Allows(Tag::kCssListMarginLeft)) {
     // The nesting around the list stands for the margin.

@@ -38,8 +38,10 @@ struct HTMLLISTLEVEL {
   uint32_t depth = 0;
 };
 
+/// How deep the lists of a document nest.
+inline constexpr uint32_t kListLevels = 10;
 /// This level and all beyond it stand for a list outside the nesting.
-inline constexpr uint32_t kLoneListLevel = 10;
+inline constexpr uint32_t kLoneListLevel = kListLevels + 1;
 
 /// What a browser showed for the items of one list, by level, as the pre-scan reckons it.
 struct ShownNumbers {

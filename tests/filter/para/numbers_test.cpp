@@ -222,14 +222,16 @@ TEST(Numbers, ShowInABrowserAsTheDocumentShowsThem) {
 
 // For each item, named by its list and level ("m2"), where its number stands and where its line
 // is; then what breaks the layout of one list: an uneven pitch, a level whose numbers stand in two
-// places, a level that stands no further in than the one above it.
+// places, a level that stands no further in than the one above it. The page is wide enough for ten
+// levels of blockquotes, which take room on both sides.
 constexpr char kLayoutInBrowser[] = R"html(<html><head>
 {## if element=pragma.cssfile}<link rel="stylesheet" href="{## insert element=pragma.cssfile}" />{## /if}
+<style>body { width: 1600px; }</style>
 <script>onerror = function (message) { document.title = "error " + message; }</script>
 <script>function OwnText(block) {
   var walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT), node;
   while ((node = walker.nextNode()))
-    if (/[a-z][0-9]_/.test(node.data)) return node;
+    if (/[a-z][0-9]+_/.test(node.data)) return node;
 }
 function Place(block, text) {
   var range = document.createRange(), first = block;
@@ -252,7 +254,7 @@ function Report() {
     if (!text || (block.tagName != "LI" && text.parentElement.closest("li") != block.closest("li")))
       continue;
     if (block.tagName != "LI" && block.closest("li") && block.closest("li") != block) continue;
-    var name = /([a-z])([0-9])_/.exec(text.data), place = Place(block, text);
+    var name = /([a-z])([0-9]+)_/.exec(text.data), place = Place(block, text);
     (lists[name[1]] = lists[name[1]] || []).push({level: +name[2], x: place.x, y: place.y});
   }
   for (var list in lists) {
@@ -268,20 +270,29 @@ function Report() {
         faults.push(list + ": level " + item.level + " at " + item.x + ", level " + (item.level - 1) + " at " + at[item.level - 1]);
     }
   }
-  if (Object.keys(lists).length != 5) faults.push("lists " + Object.keys(lists));
+  if (Object.keys(lists).length != 7) faults.push("lists " + Object.keys(lists));
   document.title = document.title || faults.join("|") || "even";
 }</script></head><body onload="Report()">
 {## repeat element=sections}{## insert element=sections.current.body}{## /repeat}
 {## insert element=footnotes.all.body}</body></html>)html";
 
 TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
-  const auto level = [](int number, const std::string& format, const std::string& attributes) {
-    const std::string indent = std::to_string(0.25 + 0.5 * (number - 1));
+  // Each level's number stands `step` inches further in, and its text `step` beyond that.
+  const auto level = [](int number, const std::string& format, const std::string& attributes,
+                        double step = 0.5) {
+    const std::string indent = std::to_string(0.25 + step * (number - 1));
     return Wrapped("text:list-level-style-number",
                    "<style:list-level-properties text:space-before='" + indent +
-                       "in' text:min-label-width='0.5in'/>",
+                       "in' text:min-label-width='" + std::to_string(step) + "in'/>",
                    "text:level='" + std::to_string(number) + "' style:num-format='" + format +
                        "' " + attributes);
+  };
+  // Ten levels a quarter of an inch apart, so that the tenth stays within the five inches of
+  // margin that the flavours without a margin property nest.
+  const auto tenLevels = [&](const std::string& attributes) {
+    std::string levels;
+    for (int number = 1; number <= 10; ++number) levels += level(number, "1", attributes, 0.25);
+    return levels;
   };
   const auto style = [](const std::string& name, const std::string& levels) {
     return Wrapped("text:list-style", levels, "style:name='" + name + "'");
@@ -297,10 +308,19 @@ TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
                                     level(2, "a", "style:num-suffix=')'")) +
                   style("Sync", level(1, "a",
                                       "style:num-suffix='.' style:num-letter-sync='true' "
-                                      "text:start-value='25'")));
+                                      "text:start-value='25'")) +
+                  style("Ten", tenLevels("style:num-suffix='.'")) +
+                  style("Path", tenLevels("style:num-suffix='.' text:display-levels='10'")));
   int count = 0;
   const auto item = [&](const std::string& name, const std::string& inner = "") {
     return Item(P(name + "_" + std::to_string(++count)) + inner);
+  };
+  // An item at each level down to the tenth, two there, and one back at the top.
+  const auto deep = [&](const std::string& listStyle, char list) {
+    const auto name = [&](int number) { return list + std::to_string(number); };
+    std::string inner = item(name(10)) + item(name(10));
+    for (int number = 9; number >= 1; --number) inner = item(name(number), List("", inner));
+    return List(listStyle, inner + item(name(1)));
   };
   const std::string text =
       P("Before") +
@@ -313,6 +333,7 @@ TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
       P("Between") +
       List("Step", item("s1") + item("s1", List("", item("s2") + item("s2"))) + item("s1")) +
       P("Between") + List("Sync", item("y1") + item("y1") + item("y1") + item("y1")) +
+      P("Between") + deep("Ten", 't') + P("Between") + deep("Path", 'p') +
       P("After" + Wrapped("text:note",
                           Wrapped("text:note-citation", "1") +
                               Wrapped("text:note-body",
@@ -320,6 +341,69 @@ TEST(Numbers, OfOneListKeepOneLayoutInABrowser) {
                                                         item("n1"))),
                           "text:note-class='footnote'"));
   ExpectTitleInBrowser(FlatText(text, styles), kLayoutInBrowser, "even");
+}
+
+// Each item with a marker whose first letter stands to the left of the item's content edge, where
+// the marker is.
+constexpr char kFirstLinesInBrowser[] = R"html(<html><head>
+{## if element=pragma.cssfile}<link rel="stylesheet" href="{## insert element=pragma.cssfile}" />{## /if}
+<script>onerror = function (message) { document.title = "error " + message; }</script>
+<script>function FirstLetter(item) {
+  var walker = document.createTreeWalker(item, NodeFilter.SHOW_TEXT), node;
+  while ((node = walker.nextNode()))
+    if (/\S/.test(node.data) && node.parentElement.closest("li") == item) break;
+  var range = document.createRange(), at = node.data.search(/\S/);
+  range.setStart(node, at);
+  range.setEnd(node, at + 1);
+  return {word: node.data.trim().split(/\s/)[0], x: range.getClientRects()[0].left};
+}
+function Report() {
+  var faults = [];
+  for (var item of document.querySelectorAll("li")) {
+    var style = getComputedStyle(item);
+    if (style.display != "list-item" || style.listStyleType == "none") continue;
+    var letter = FirstLetter(item);
+    var edge = item.getBoundingClientRect().left + parseFloat(style.borderLeftWidth) +
+               parseFloat(style.paddingLeft);
+    if (letter.x < edge - 1) faults.push(letter.word + " at " + letter.x + ", its item at " + edge);
+  }
+  document.title = document.title || faults.join("|") || "after the markers";
+}</script></head><body onload="Report()">
+{## repeat element=sections}{## insert element=sections.current.body}{## /repeat}
+{## insert element=footnotes.all.body}</body></html>)html";
+
+TEST(Numbers, StandBeforeTheFirstLineOfTheirItemsInABrowser) {
+  // A level whose first line hangs by `hanging` inches, further than a marker reaches.
+  const auto level = [](int number, const std::string& kind, double hanging) {
+    return Wrapped(
+        kind,
+        "<style:list-level-properties text:space-before='" + std::to_string(hanging - 0.5) +
+            "in' text:min-label-width='" + std::to_string(hanging) + "in'/>",
+        "text:level='" + std::to_string(number) + "' " +
+            (kind == "text:list-level-style-bullet" ? "text:bullet-char='•'"
+                                                    : "style:num-format='I' style:num-suffix='.'"));
+  };
+  const std::string styles =
+      Wrapped("office:styles",
+              Wrapped("text:list-style",
+                      level(1, "text:list-level-style-number", 0.5) +
+                          level(2, "text:list-level-style-number", 1),
+                      "style:name='Roman'") +
+                  Wrapped("text:list-style", level(1, "text:list-level-style-bullet", 0.75),
+                          "style:name='Dots'"));
+  const std::string words = "Lorem ipsum dolor sit amet, consetetur sadipscing elitr. ";
+  const std::string roman =
+      List("Roman", Item(P("Lorem " + words + words)) +
+                        Item(P("Ipsum") + List("", Item(P("Dolor " + words)) + Item(P("Sit")))));
+  const std::string text =
+      roman + List("Dots", Item(P("Amet " + words)) + Item(P("Elitr"))) +
+      Wrapped("table:table",
+              Wrapped("table:table-row", Wrapped("table:table-cell", roman) +
+                                             Wrapped("table:table-cell", P("Beside")))) +
+      P("Noted" + Wrapped("text:note",
+                          Wrapped("text:note-citation", "1") + Wrapped("text:note-body", roman),
+                          "text:note-class='footnote'"));
+  ExpectTitleInBrowser(FlatText(text, styles), kFirstLinesInBrowser, "after the markers");
 }
 
 }  // namespace
