@@ -1451,9 +1451,10 @@ TEST_F(Command, WaitsForAReaderOfAFifoAsAShellDoes) {
 }
 
 TEST_F(Command, SaysThatTheFolderOfItsRootWentWhileItRan) {
-  // A last paragraph that is long to write, so that the run is held before its root moves.
+  // A last paragraph that is long to write, so that the run is held before its root moves even
+  // where the machine is busy and the hold comes late.
   std::string text = LongText(3000);
-  text.insert(text.rfind("</o:text>"), "<t:p>" + std::string(4 << 20, 'w') + "</t:p>");
+  text.insert(text.rfind("</o:text>"), "<t:p>" + std::string(16 << 20, 'w') + "</t:p>");
   folder_.Write("long.fodt", text);
   const std::string arguments = "long.fodt -o a/x.htm --split 500";
   ASSERT_EQ(Run("long.fodt -o whole/x.htm --split 500"), 0) << File("stderr");
