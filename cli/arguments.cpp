@@ -88,7 +88,7 @@ constexpr char kExitStatusHelp[] =
     "  130, 143, 129 or 141 in a shell. Once that page is in place, a signal changes neither\n"
     "  the outcome nor the status.\n"
     "  A FIFO is written as a shell's redirection writes it: the run waits until a reader opens\n"
-    "  it. A reader of a pipe or FIFO that goes before the end fails the write, and the run.";
+    "  it, and a reader that goes before the end fails the run.";
 
 constexpr char kSplitHelp[] =
     "Write pieces of about this size, if the template has a unit (option 50).\n"

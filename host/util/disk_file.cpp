@@ -279,18 +279,6 @@ Status Created(std::unique_ptr<DiskFile> created, FileHandle& file) {
   return Status::kOk;
 }
 
-/// A link that leads to a file that no path names, as /dev/stdout may lead to a pipe, is written
-/// through, unless that is an ordinary file or a folder.
-Status LeadsToNoPath(const Place& named, std::optional<FileIdentity>& held, struct stat& existing) {
-  if (fstatat(named.at(), named.name.c_str(), &existing, 0) != 0 || S_ISREG(existing.st_mode) ||
-      S_ISDIR(existing.st_mode)) {
-    return Status::kCreateFailed;
-  }
-  held.emplace();
-  return IdentifyEntry(named, *held, Symlink::kFollowed) ? Status::kOk
-                                                         : StatusOfErrno(Status::kCreateFailed);
-}
-
 /// Where a root at `named` is to go, with its key: the file that a symlink names, in its folder,
 /// or `named` itself; and the file there, if any, told apart from now on, so that no other can
 /// pass for it later.
@@ -306,7 +294,7 @@ Status Destination(const Place& named, Holding holding, Replacement& replacement
     // leads through the folder of the link as it was when the export began.
     const std::unique_ptr<char, decltype(&std::free)> target(
         realpath(replacement.path.c_str(), nullptr), &std::free);
-    if (target == nullptr) return LeadsToNoPath(named, held, existing);
+    if (target == nullptr) return Status::kCreateFailed;
     const std::filesystem::path whole = target.get();
     replacement.path = whole.string();
     replacement.destination = {.folder = Folder::Open({.name = whole.parent_path()}),

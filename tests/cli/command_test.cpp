@@ -1389,30 +1389,6 @@ TEST_F(Command, ReplacesARootInAnOverlaysLowerLayerOnItsFirstRun) {
 // What the command says when the output has no reader, its folder goes, descriptors run out or
 // an option of its own is refused.
 
-/// Runs the command with its standard output into a pipe that nobody reads, and standard error into
-/// the folder's stderr, and gives its exit status as a shell does.
-int RunIntoClosedPipe(const fs::path& folder, const std::vector<const char*>& arguments) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return -1;
-  close(report[0]);
-  const pid_t process = fork();
-  if (process == 0) {
-    dup2(report[1], STDOUT_FILENO);
-    const int errors = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (errors < 0 || chdir(folder.c_str()) != 0) _exit(127);
-    dup2(errors, STDERR_FILENO);
-    std::vector<const char*> words = {"pagewright"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    words.push_back(nullptr);
-    execv(PAGEWRIGHT_COMMAND, const_cast<char* const*>(words.data()));
-    _exit(127);
-  }
-  close(report[1]);
-  int status = 0;
-  waitpid(process, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(Command, SaysThatNobodyReadsAPipeOrFifoWhoseReaderHasGone) {
   folder_.Write("long.fodt", LongText(100000));
   ASSERT_EQ(mkfifo((folder_.path() / "pipe.htm").c_str(), S_IRWXU), 0);
@@ -1421,11 +1397,6 @@ TEST_F(Command, SaysThatNobodyReadsAPipeOrFifoWhoseReaderHasGone) {
       Run("long.fodt -o pipe.htm", "", "& command=$!; exec 3<pipe.htm; exec 3<&-; wait $command"),
       1);
   EXPECT_EQ(File("stderr"), MessageOf("pipe.htm", Status::kNobodyReads));
-  EXPECT_EQ(Snapshot(folder_.path()), was);
-
-  // A pipe has no name but the link to it that the system gives.
-  EXPECT_EQ(RunIntoClosedPipe(folder_.path(), {"long.fodt", "-o", "/dev/stdout"}), 1);
-  EXPECT_EQ(File("stderr"), MessageOf("/dev/stdout", Status::kNobodyReads));
   EXPECT_EQ(Snapshot(folder_.path()), was);
 }
 
@@ -1501,16 +1472,25 @@ TEST_F(Command, SaysThatTheFolderOfItsRootWentWhileItRan) {
   }
 }
 
+/// How many descriptors a command that the tests start has open as it begins: those of the test
+/// that it inherits, as a test runner may leave some besides the three standard ones.
+int InheritedDescriptors() {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    const int descriptor = std::stoi(entry.path().filename().string());
+    const int flags = fcntl(descriptor, F_GETFD);
+    if (flags >= 0 && (flags & FD_CLOEXEC) == 0) ++count;
+  }
+  return count;
+}
+
 TEST_F(Command, LeavesNothingWhenItRunsOutOfDescriptors) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Their runtime looks up types through files of its own, and reports a fault where it has no
-  // descriptor left to do so.
-  GTEST_SKIP() << "the sanitizers need descriptors of their own";
-#endif
   folder_.Write("long.fodt", LongText(2000));
+  // From one descriptor more than the command starts with, with which it can barely load.
+  const int first = InheritedDescriptors() + 1;
   for (const char* root : {"x.htm", "new/deeper/x.htm", "new/a/b/c/x.htm"}) {
     for (const char* split : {"", " --split 500"}) {
-      for (int limit = 4; limit <= 12; ++limit) {
+      for (int limit = first; limit <= first + 8; ++limit) {
         SCOPED_TRACE(testing::Message() << root << split << " with " << limit << " descriptors");
         const auto was = Snapshot(folder_.path());
         const int exitStatus = Run("long.fodt -o " + std::string(root) + split,
