@@ -48,7 +48,7 @@ Status Bring(const LOCATOR& locator, WideString& linkName, HTMLINSTANCE& instanc
 bool EndsExport(Status status) {
   return status == Status::kOutOfMemory || status == Status::kWriteFailed ||
          status == Status::kCreateFailed || status == Status::kAborted ||
-         status == Status::kMadeFileReplaced;
+         status == Status::kMadeFileReplaced || status == Status::kFolderReplaced;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ constexpr Status kFailuresOfTheMachine[] = {
     Status::kOutOfMemory,      Status::kAborted,          Status::kNoFreeName,
     Status::kWriteFailed,      Status::kCreateFailed,     Status::kAccessDenied,
     Status::kPathTooLong,      Status::kCannotStartFile,  Status::kMadeFileReplaced,
-    Status::kTooManyOpenFiles, Status::kTooManyHeldFiles,
+    Status::kTooManyOpenFiles, Status::kTooManyHeldFiles, Status::kFolderReplaced,
 };
 
 struct ChildRequest {
