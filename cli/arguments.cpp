@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "cli/shown.h"
 #include "framework/charset.h"
 #include "framework/file.h"
 
@@ -176,7 +177,9 @@ void AddFlags(CLI::App& command, Arguments& arguments) {
       ->check(kNamesAFile);
   command
       .add_option("-o,--output", arguments.root,
-                  "The first page; all other files go beside it.\nMissing folders are made")
+                  "The first page; all other files go beside it, so it must name a file\n"
+                  "in a folder, or a FIFO: a pipe, and a descriptor's name such as\n"
+                  "/dev/stdout, cannot take the pages. Missing folders are made")
       ->type_name("ROOT.htm")
       ->required()
       ->check(kNamesAFile);
@@ -240,7 +243,7 @@ std::optional<ExitStatus> ReadArguments(int count, const char* const* words, Arg
     command.exit(request);
     return kSuccess;
   } catch (const CLI::ParseError& error) {
-    std::fprintf(stderr, "pagewright: %s (see --help)\n", error.what());
+    std::fprintf(stderr, "pagewright: %s (see --help)\n", Shown(error.what()).c_str());
     return kUsageError;
   }
   return std::nullopt;

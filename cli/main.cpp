@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/shown.h"
 #include "framework/export.h"
 #include "framework/utility.h"
 #include "host/access/open.h"
@@ -119,6 +120,41 @@ void EndIfStopped() {
 /// longer cut short the line that tells it, nor may a reader of that line that has gone.
 void IgnoreSignalsOnceInPlace() {
   for (const int signal : kStopSignals) std::signal(signal, SIG_IGN);
+}
+
+std::string StatusNote(Status status) {
+  return " (status " + std::to_string(static_cast<uint32_t>(status)) + ")";
+}
+
+/// A message is written whole, in one call, so that a signal that comes while it waits for its
+/// reader cuts it short only once.
+void Say(std::FILE* stream, const std::string& line) { std::fputs(line.c_str(), stream); }
+
+/// How many of the files that are left in one folder are named.
+constexpr size_t kNamedLeft = 3;
+
+/// The files that a failed export made and could not remove, by folder: how many there are, and
+/// the first few of them.
+std::string LeftBehind(const std::vector<std::string>& paths) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+  for (const std::filesystem::path path : paths) {
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    auto within = std::ranges::find(folders, folder, &decltype(folders)::value_type::first);
+    if (within == folders.end()) within = folders.insert(folders.end(), {folder, {}});
+    within->second.push_back(path.filename());
+  }
+  std::string said;
+  for (const auto& [folder, names] : folders) {
+    if (!said.empty()) said += "; ";
+    said += names.size() == 1 ? "a file" : std::to_string(names.size()) + " files";
+    said += " that it made could not be removed from " + Shown(folder) + ": ";
+    for (size_t i = 0; i < std::min(names.size(), kNamedLeft); ++i) {
+      said += (i == 0 ? "" : ", ") + Shown(names[i]);
+    }
+    if (names.size() > kNamedLeft)
+      said += " and " + std::to_string(names.size() - kNamedLeft) + " more";
+  }
+  return said;
 }
 
 class Conversion {
@@ -231,17 +267,18 @@ class Conversion {
     return {.folder = std::move(held), .name = folder.filename()};
   }
 
-  /// After a failure: the folders that were made for the output go again, deepest first, if
-  /// nothing else has come into them meanwhile, nor another folder in their place. Each lets go of
-  /// itself first, so that a descriptor is free to look at it by, even where they took the last.
+  /// After a failure: the folders that were made for the output go again, deepest first, each
+  /// that is empty and still the one made, with nothing else come in its place. One that is gone
+  /// already, or that another has come into, leaves those above it to be looked at all the same.
+  /// Each lets go of itself first, so that a descriptor is free to look at it by, even where they
+  /// took the last.
   void RemoveFolders() {
     for (; !madeFolders_.empty(); madeFolders_.pop_back()) {
       MadeFolder& folder = madeFolders_.back();
       folder.itself.reset();
       const host::Place& place = folder.place;
-      if (!host::StillNames(place, folder.identity) ||
-          unlinkat(place.at(), place.name.c_str(), AT_REMOVEDIR) != 0) {
-        return;
+      if (host::StillNames(place, folder.identity)) {
+        unlinkat(place.at(), place.name.c_str(), AT_REMOVEDIR);
       }
     }
   }
@@ -296,6 +333,8 @@ class Conversion {
       case Status::kAccessDenied:
       case Status::kPathTooLong:
       case Status::kOutputIsSource:
+      case Status::kRootIsDescriptor:
+      case Status::kRootIsPipe:
       case Status::kNoFreeName: return arguments_.root;
       case Status::kNameTaken:
       case Status::kMadeFileReplaced:
@@ -317,26 +356,26 @@ class Conversion {
   /// The pages are written all the same, each without a link to what could not be converted.
   void ReportUnconverted() const {
     for (const host::UnconvertedDocument& document : unconverted_) {
-      std::string what =
-          document.role == host::DocumentRole::kArchiveItem ? "item " : "linked document ";
-      what += document.name;
-      for (const std::string& holder : document.within) what += " in " + holder;
+      std::string line = "pagewright: " + Shown(arguments_.source) + ": ";
+      line += document.role == host::DocumentRole::kArchiveItem ? "item " : "linked document ";
+      line += Shown(document.name);
+      for (const std::string& holder : document.within) line += " in " + Shown(holder);
+      line += " could not be converted: ";
       const std::string cause =
           CauseOf(document.status, document.unopenedInput, document.templateFault);
-      const std::string_view message = WhatWentWrong(document.status, cause);
-      std::fprintf(stderr, "pagewright: %s: %s could not be converted: %s%s%.*s (status %u)\n",
-                   arguments_.source.c_str(), what.c_str(), cause.c_str(),
-                   cause.empty() ? "" : ": ", static_cast<int>(message.size()), message.data(),
-                   static_cast<unsigned>(document.status));
+      if (!cause.empty()) line += Shown(cause) + ": ";
+      line += WhatWentWrong(document.status, cause);
+      Say(stderr, line + StatusNote(document.status) + "\n");
     }
   }
 
   ExitStatus ReportSuccess() const {
     ReportUnconverted();
-    std::printf("Wrote %s", arguments_.root.c_str());
-    const size_t more = MoreFiles();
-    if (more > 0) std::printf(" and %zu more %s", more, more == 1 ? "file" : "files");
-    std::printf("\n");
+    std::string line = "Wrote " + Shown(arguments_.root);
+    if (const size_t more = MoreFiles(); more > 0) {
+      line += " and " + std::to_string(more) + (more == 1 ? " more file" : " more files");
+    }
+    Say(stdout, line + "\n");
     return kSuccess;
   }
 
@@ -345,19 +384,12 @@ class Conversion {
     std::string message(refusal_.empty() ? WhatWentWrong(status, subject_) : refusal_);
     if (refusedOption_) message = RefusalOf(*refusedOption_);
     if (stopped) message = kStopMessage;
-    std::fprintf(stderr, "pagewright: %s: %s (status %u)",
-                 (stopped ? arguments_.root : subject_).c_str(), message.c_str(),
-                 static_cast<unsigned>(status));
-    if (!stopped && subject_ != report_ && ReportStays()) {
-      std::fprintf(stderr, "; the report is %s", report_.c_str());
-    }
-    if (output_ && !output_->left().empty()) {
-      const char* separator = "; these files that it made could not be removed: ";
-      for (const std::string& path : output_->left()) {
-        std::fprintf(stderr, "%s%s", std::exchange(separator, ", "), path.c_str());
-      }
-    }
-    std::fprintf(stderr, "\n");
+    std::string line = "pagewright: " + Shown(stopped ? arguments_.root : subject_) + ": " +
+                       message + StatusNote(status);
+    if (!stopped && subject_ != report_ && ReportStays())
+      line += "; the report is " + Shown(report_);
+    if (output_ && !output_->left().empty()) line += "; " + LeftBehind(output_->left());
+    Say(stderr, line + "\n");
     return kFailedConversion;
   }
 

@@ -43,6 +43,8 @@ enum class Status : uint32_t {
   kTooManyHeldFiles = 417,  ///< Files told only by their numbers, held open, fill their share.
   kNobodyReads = 418,       ///< A pipe or FIFO that the output went to has lost its reader.
   kNoFilter = 420,
+  kRootIsDescriptor = 421,  ///< The root's name leads to a descriptor held open, such as stdout.
+  kRootIsPipe = 422,        ///< The same, of a pipe or a socket.
 
   // Templates.
   kUnexpectedEnd = 31,

@@ -1,5 +1,7 @@
 // Files on disk. Writes are buffered; reads come in blocks and need not be.
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 
 #include "host/util/faults.h"
 #include "host/util/files.h"
+#include "host/util/stop.h"
 
 namespace pagewright {
 namespace host {
@@ -89,6 +93,11 @@ class DiskFile final : public NamedFile {
   }
   bool IsOrdinary() const { return S_ISREG(attributes_.st_mode); }
   const FileIdentity& identity() const { return identity_; }
+  /// False, with `errno`, when the descriptor cannot be switched.
+  bool WriteWithoutBlocking() {
+    const int flags = fcntl(descriptor_, F_GETFL);
+    return flags >= 0 && fcntl(descriptor_, F_SETFL, flags | O_NONBLOCK) == 0;
+  }
   /// Gives the descriptor back until there is something to write.
   void Rest() { close(std::exchange(descriptor_, kNoDescriptor)); }
 
@@ -158,8 +167,10 @@ class DiskFile final : public NamedFile {
     if (const Status woken = Wake(); Failed(woken)) return Fail(woken);
     if (log_ && !log_->TakeRoom(bytes.size())) return Fail(Status::kTooLarge);
     while (!bytes.empty()) {
+      // A write that waited for a reader is not taken up again once a stop has been asked.
+      if (StopRequested()) return Fail(Status::kAborted);
       const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && (errno == EINTR || (errno == EAGAIN && AwaitRoom()))) continue;
       if (written <= 0)
         return Fail(written < 0 && errno == EPIPE ? Status::kNobodyReads : Status::kWriteFailed);
       bytes.remove_prefix(written);
@@ -167,6 +178,22 @@ class DiskFile final : public NamedFile {
     }
     attributes_.st_size = std::max(attributes_.st_size, position_);
     return Status::kOk;
+  }
+
+  /// Waits until a file that is written without blocking, as one that is no ordinary file is,
+  /// takes more, or a signal comes. Signals come in only while it waits, so that a stop asked
+  /// just before is seen before the wait begins, and one asked meanwhile ends it. False when it
+  /// cannot wait.
+  bool AwaitRoom() const {
+    sigset_t all, open;
+    sigfillset(&all);
+    if (pthread_sigmask(SIG_BLOCK, &all, &open) != 0) return false;
+    pollfd room{.fd = descriptor_, .events = POLLOUT};
+    const bool waited = StopRequested() || ppoll(&room, 1, nullptr, &open) >= 0 || errno == EINTR;
+    const int error = errno;
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);
+    errno = error;
+    return waited;
   }
 
   /// Fails when the path has come to name another file, which must not be written over, or none.
@@ -256,15 +283,16 @@ Place TemporaryName(const Place& place, uint32_t random) {
 }
 
 /// A new file beside the destination of `replacement`, to be written in its place until the
-/// export is done.
-int OpenTemporary(Replacement& replacement) {
+/// export is done. It is told of as beside `beside`, the destination's name as the caller wrote it
+/// or as a link led to it.
+int OpenTemporary(Replacement& replacement, const std::string& beside) {
   constexpr int kTries = 100;
   std::random_device random;
   for (int i = 0; i < kTries; ++i) {
     replacement.temporary = TemporaryName(replacement.destination, random());
     const int descriptor = OpenAt(replacement.temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (descriptor >= 0 || errno != EEXIST) {
-      replacement.temporaryPath = std::filesystem::path(replacement.path).parent_path() /
+      replacement.temporaryPath = std::filesystem::path(beside).parent_path() /
                                   std::filesystem::path(replacement.temporary.name).filename();
       return descriptor;
     }
@@ -312,11 +340,17 @@ Status Destination(const Place& named, Holding holding, Replacement& replacement
   return known ? Status::kOk : StatusOfErrno(Status::kCreateFailed);
 }
 
-/// What is not an ordinary file, such as a device, is written where it is.
+/// What is not an ordinary file, such as a device, is written where it is. A FIFO is opened as a
+/// shell's redirection opens it, which waits for a reader, unless a stop has been asked; it and
+/// any device are then written without blocking, so that a stop ends a write that waits.
 Status OpenInPlace(const FileSpec& spec, const Place& place, SharedFailureLog log,
                    FileHandle& file) {
+  if (StopRequested()) return Status::kAborted;
   auto created = std::make_unique<DiskFile>(spec, std::move(log), place);
   if (!created->AdoptToWrite(OpenAt(place, O_WRONLY | O_TRUNC | O_NOCTTY))) {
+    return StatusOfErrno(Status::kCreateFailed);
+  }
+  if (!created->IsOrdinary() && !created->WriteWithoutBlocking()) {
     return StatusOfErrno(Status::kCreateFailed);
   }
   return Created(std::move(created), file);
@@ -339,8 +373,11 @@ bool IsKeptFromUs(const Place& destination, const struct stat& existing) {
 Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) {
   const std::string path = NarrowPath(spec);
   if (path.empty() || path.find('\0') != std::string::npos) return Status::kCreateFailed;
-  // The export begins with its root.
-  if (!log->IsServing()) log->Pin(path);
+  // The export begins with its root, which must be a file in a folder, as the others go beside it.
+  if (!log->IsServing()) {
+    RETURN_IF_FAILED(RefuseDescriptorName(path));
+    log->Pin(path);
+  }
   const Place named = log->Locate(path);
   Replacement replacement{.path = log->KeyOf(path), .name = path};
   std::optional<FileIdentity> held;
@@ -356,7 +393,8 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   }
   if (held && IsKeptFromUs(destination, existing)) return Status::kAccessDenied;
 
-  const int descriptor = OpenTemporary(replacement);
+  const bool followed = destination.folder != named.folder || destination.name != named.name;
+  const int descriptor = OpenTemporary(replacement, followed ? replacement.path : path);
   auto created =
       std::make_unique<DiskFile>(spec, log, replacement.temporary, replacement.temporaryPath);
   if (!created->AdoptMade(descriptor, replacement.temporary)) {

@@ -269,6 +269,12 @@ std::string NarrowPath(const FileSpec& spec);
 Status OpenDiskFile(const FileSpec& spec, FileHandle& file);
 /// Which file `spec` names now, through any symlink.
 Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity);
+/// Fails when `path` leads, through any symbolic links, to a descriptor that a process holds open,
+/// as /dev/stdout and /dev/fd/1 do: such a name is no file in a folder, so what goes beside the
+/// root would go beside the name, where the root's links would not find it. A pipe or a socket is
+/// told apart from a file or a device.
+Status RefuseDescriptorName(const std::string& path);
+
 /// Only a root replaces a file: it is written under a temporary name beside it, which the log moves
 /// into place when the export has succeeded.
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,

@@ -60,6 +60,12 @@ constexpr Message kMessages[] = {
      "this file system tells files only by their numbers, so each file made is held open, and "
      "they fill their quarter of the limit on open files; raise that limit (ulimit -n)"},
     {Status::kNobodyReads, "the output could not be written; nobody reads it any more"},
+    {Status::kRootIsDescriptor,
+     "this name leads to a descriptor held open, not to a file in a folder; the pages need one, as "
+     "the other files go beside the first"},
+    {Status::kRootIsPipe,
+     "this name leads to a pipe, which cannot take the pages; name a file in a folder, as the "
+     "other files go beside the first"},
     {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
 
     {Status::kTemplateNotFound, "the template cannot be opened; check its name"},

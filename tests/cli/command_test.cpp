@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -51,6 +54,27 @@ class Command : public testing::Test {
                              " '" PAGEWRIGHT_COMMAND "' " + arguments + " " + after +
                              ") >stdout 2>stderr";
     const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  /// Runs in the folder with `words` as they are, no shell between, and gives the exit status.
+  int RunWords(const std::vector<std::string>& words) {
+    const pid_t process = fork();
+    if (process == 0) {
+      const int out = open((folder_.path() / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      const int error =
+          open((folder_.path() / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (chdir(folder_.path().c_str()) != 0 || dup2(out, STDOUT_FILENO) < 0 ||
+          dup2(error, STDERR_FILENO) < 0) {
+        _exit(127);
+      }
+      std::vector<char*> argv{const_cast<char*>(PAGEWRIGHT_COMMAND)};
+      for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      execv(PAGEWRIGHT_COMMAND, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(process, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string File(const std::string& name) const { return ReadFile(folder_.path() / name); }
@@ -1165,11 +1189,11 @@ TEST_F(Command, SaysWhichFilesThatItMadeItCouldNotRemove) {
         signal == 0
             ? MessageOf(root, Status::kAccessDenied)
             : "pagewright: " + root + ": the conversion was stopped by a signal (status 32)\n";
-    EXPECT_EQ(run.Stderr(),
-              message.substr(0, message.size() - 1) +
-                  "; these files that it made could not be removed: " +
-                  (fs::canonical(folder_.path() / "out") / temporary.filename()).string() + ", " +
-                  named + "/x0001.css\n");
+    // Named as the command line named them, in the folder that its name led to when it began.
+    const std::string left = "2 files that it made could not be removed from " +
+                             std::string(named) + ": " + temporary.filename().string() +
+                             ", x0001.css";
+    EXPECT_EQ(run.Stderr(), message.substr(0, message.size() - 1) + "; " + left + "\n");
     EXPECT_EQ(Listing("out"), (std::set<std::string>{temporary.filename(), "x0001.css"}));
     EXPECT_EQ(Listing("elsewhere"), std::set<std::string>{});
   }
@@ -1193,9 +1217,7 @@ TEST_F(Command, FailsWhenAFileThatItMadeIsRemovedOrReplacedMeanwhile) {
       fs::remove(gone);
       if (newcomer) newcomer->make(gone);
       EXPECT_EQ(run.Finish(), 1);
-      const std::string named = piece ? std::string("x0001.css")
-                                      : (fs::canonical(folder_.path()) / gone.filename()).string();
-      EXPECT_EQ(run.Stderr(), MessageOf(named, Status::kMadeFileReplaced));
+      EXPECT_EQ(run.Stderr(), MessageOf(gone.filename(), Status::kMadeFileReplaced));
       auto expected = was;
       if (newcomer) expected.merge(SeenAt(gone.filename(), *newcomer));
       EXPECT_EQ(Briefly(Snapshot(folder_.path())), Briefly(expected));
@@ -1294,6 +1316,32 @@ TEST_F(Command, RemovesTheFoldersThatItMadeOnlyWhereItMadeThem) {
     EXPECT_EQ(Run(arguments, "", after), 1);
     EXPECT_THAT(File("stderr"), HasSubstr(message));
     for (const auto& [folder, names] : listings) EXPECT_EQ(Listing(folder), names) << folder;
+  }
+}
+
+TEST_F(Command, RemovesEveryEmptyFolderThatItMadeWhenADeeperOneIsRemoved) {
+  folder_.Write("long.fodt", LongText(20000));
+  fs::create_directory(folder_.path() / "kept");
+  const struct {
+    const char* name;
+    std::string folder;  ///< That of the root; `kept` was there before.
+    std::string removed;
+  } kCases[] = {
+      {"the deepest of three", "top/a/b", "top/a/b"},
+      {"the middle one of four", "top/a/b/c", "top/a/b"},
+      {"the deepest, below one that was there", "kept/a/b", "kept/a/b"},
+      {"the highest, which took the others with it", "top/a/b", "top"},
+  };
+  for (const auto& [name, folder, removed] : kCases) {
+    SCOPED_TRACE(name);
+    const auto was = Snapshot(folder_.path());
+    // Held once its fortieth piece is made, while the folders that it made are removed.
+    const std::string after = "& command=$!; while kill -0 $command && ! [ -e " + folder +
+                              "/x0040.htm ]; do sleep 0.01; done; kill -STOP $command; rm -r " +
+                              removed + "; kill -CONT $command; wait $command";
+    EXPECT_EQ(Run("long.fodt --split 200 -o " + folder + "/x.htm", "", after), 1);
+    EXPECT_EQ(File("stderr"), MessageOf(folder, Status::kFolderReplaced));
+    EXPECT_EQ(Snapshot(folder_.path()), was);
   }
 }
 
@@ -1419,6 +1467,122 @@ TEST_F(Command, WaitsForAReaderOfAFifoAsAShellDoes) {
 
   EXPECT_EQ(Run("--help"), 0);
   EXPECT_THAT(File("stdout"), HasSubstr("the run waits until a reader opens\n  it"));
+}
+
+TEST_F(Command, EndsByAStopSignalThatComesWhileItWaitsToWrite) {
+  folder_.Write("long.fodt", LongText(100000));
+  const fs::path fifo = folder_.path() / "pipe.htm";
+  ASSERT_EQ(mkfifo(fifo.c_str(), S_IRWXU), 0);
+  const auto was = Snapshot(folder_.path());
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    // A reader that holds the FIFO open and reads nothing, so that the run waits once it is full.
+    const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int room = fcntl(reader, F_GETPIPE_SZ);
+    const pid_t process = fork();
+    if (process == 0) {
+      if (chdir(folder_.path().c_str()) != 0) _exit(127);
+      execl(PAGEWRIGHT_COMMAND, "pagewright", "long.fodt", "-o", "pipe.htm", nullptr);
+      _exit(127);
+    }
+    int queued = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    // Full but for less than a write that is not cut may take.
+    while ((ioctl(reader, FIONREAD, &queued) != 0 || queued + PIPE_BUF <= room) &&
+           std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(queued + PIPE_BUF, room);
+    kill(process, signal);
+    int status = 0;
+    bool ended = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !ended && std::chrono::steady_clock::now() < deadline;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ended = waitpid(process, &status, WNOHANG) == process;
+    }
+    if (!ended) kill(process, SIGKILL), waitpid(process, &status, 0);
+    close(reader);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Snapshot(folder_.path()), was);
+  }
+}
+
+TEST_F(Command, RefusesARootThatIsNamedThroughADescriptor) {
+  fs::create_symlink("/dev/stdout", folder_.path() / "link.htm");
+  fs::create_directory(folder_.path() / "d");
+  // What the shell around it says of how it ended, as a pipe's last command would hide it.
+  const std::string told = "; echo $? >status; }";
+  const struct {
+    const char* name;
+    std::string arguments, after;
+    Status status;
+    std::string root;
+  } kCases[] = {
+      {"standard output", "-o /dev/stdout", told, Status::kRootIsDescriptor, "/dev/stdout"},
+      {"standard error", "-o /dev/stderr", told, Status::kRootIsDescriptor, "/dev/stderr"},
+      {"a descriptor by number", "-o /dev/fd/1", told, Status::kRootIsDescriptor, "/dev/fd/1"},
+      {"a descriptor of the process", "-o /proc/self/fd/1", told, Status::kRootIsDescriptor,
+       "/proc/self/fd/1"},
+      {"a link to standard output", "-o link.htm", told, Status::kRootIsDescriptor, "link.htm"},
+      {"standard output that is a pipe", "-o /dev/stdout", told + " | cat", Status::kRootIsPipe,
+       "/dev/stdout"},
+  };
+  for (const auto& [name, arguments, after, status, root] : kCases) {
+    SCOPED_TRACE(name);
+    const auto was = Snapshot(folder_.path());
+    Run("a.png " + arguments, "{ ", after);
+    EXPECT_EQ(File("status"), "1\n");
+    EXPECT_EQ(File("stderr"), MessageOf(root, status));
+    EXPECT_EQ(File("stdout"), "");
+    EXPECT_FALSE(fs::exists(root + "0001.png")) << "beside " << root;
+    fs::remove(folder_.path() / "status");
+    EXPECT_EQ(Snapshot(folder_.path()), was);
+  }
+
+  // A folder reached through a descriptor is a folder all the same.
+  ASSERT_EQ(Run("a.png -o /proc/self/fd/3/x.htm", "", "3<d"), 0) << File("stderr");
+  EXPECT_EQ(Listing("d"), (std::set<std::string>{"x.htm", "x0001.css", "x0002.png"}));
+
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_THAT(File("stdout"), HasSubstr("a pipe, and a descriptor's name such as\n"));
+}
+
+TEST_F(Command, ShowsEachNameOnTheLineOfItsMessage) {
+  const struct {
+    const char* name;
+    std::string written, shown;
+  } kNames[] = {
+      {"a line feed", "line1\nline2.fodt", "line1\\nline2.fodt"},
+      {"a carriage return", "cr\rback.fodt", "cr\\rback.fodt"},
+      {"a tab and an escape sequence", "a\tb\x1b[31m.fodt", "a\\tb\\x1B[31m.fodt"},
+      {"a delete", "a\x7f.fodt", "a\\x7F.fodt"},
+      {"a control character of the upper half", "a\u009b1m.fodt", "a\\xC2\\x9B1m.fodt"},
+      {"bytes that are no UTF-8", "a\xff\xc3.fodt", "a\\xFF\\xC3.fodt"},
+      {"letters beyond ASCII", "Größe €.fodt", "Größe €.fodt"},
+  };
+  for (const auto& [name, written, shown] : kNames) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RunWords({written, "-o", "x.htm"}), 1);
+    EXPECT_EQ(File("stderr"), MessageOf(shown, Status::kNoSuchFile));
+  }
+
+  // The root that it wrote, a template, an archive item and a word of the command line.
+  folder_.Write("t\r.htm", "{## if element=title}");
+  folder_.Write("broken.htm", "{## if element=title}");
+  folder_.Write("list.htm", ListingWith("broken.htm"));
+  folder_.Write("items.zip", ZipOf({{"cr\rback.fodt", kText}}));
+  EXPECT_EQ(RunWords({"a.fodt", "-o", "out\n/x\r.htm"}), 0);
+  EXPECT_EQ(File("stdout"), "Wrote out\\n/x\\r.htm and 1 more file\n");
+  EXPECT_EQ(RunWords({"a.fodt", "-o", "y.htm", "--template", "t\r.htm"}), 1);
+  EXPECT_THAT(File("stderr"), MatchesRegex("pagewright: t\\\\r\\.htm:1:5: [^\n]+\n"));
+  EXPECT_EQ(RunWords({"items.zip", "-o", "z.htm", "--template", "list.htm"}), 0);
+  EXPECT_EQ(File("stderr"), Unconverted("cr\\rback.fodt", "broken.htm:1:5", Status::kUnclosedIf));
+  EXPECT_EQ(RunWords({"a.fodt", "-o", "x.htm", "--charset", "x\ny"}), 2);
+  EXPECT_EQ(File("stderr"),
+            "pagewright: --charset: x\\ny is not one of its choices (see --help)\n");
 }
 
 TEST_F(Command, SaysThatTheFolderOfItsRootWentWhileItRan) {
