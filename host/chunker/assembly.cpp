@@ -39,13 +39,13 @@ Chunks Assembly::Finish() {
 Stream& Assembly::Unseen() {
   if (levels_.empty()) OpenFlow();
   const Level& level = levels_.back();
-  const bool needsNoParagraph =
-      level.place == Place::kGrid || (level.place == Place::kTextSection && !level.flow->begun());
+  const bool needsNoParagraph = level.place == Enclosure::kGrid ||
+                                (level.place == Enclosure::kTextSection && !level.flow->begun());
   if (!needsNoParagraph) flow().Open();
   return draft.body();
 }
 
-void Assembly::End(Place place) {
+void Assembly::End(Enclosure place) {
   if (ReturnTo(place)) Pop();
 }
 
@@ -55,7 +55,7 @@ void Assembly::EndTag(std::optional<TagId> tag) {
 
 void Assembly::TextSection(const SECTIONINFO& info, Picture picture) {
   BeginSection(info).picture = std::move(picture);
-  PushFlow(Place::kTextSection);
+  PushFlow(Enclosure::kTextSection);
 }
 
 void Assembly::Sheet(std::u16string_view name, std::span<const SheetColumn> columns, bool hidden) {
@@ -95,7 +95,7 @@ void Assembly::Page(const PAGEGEOMETRY& page) {
 
 void Assembly::Paragraph(ParaFormat format, const ListItem& item) {
   flow().Paragraph(formats.Known(format), lists.AddItem(item));
-  if (nextPage_ && levels_.back().place == Place::kTextSection) AddPage(*nextPage_);
+  if (nextPage_ && levels_.back().place == Enclosure::kTextSection) AddPage(*nextPage_);
 }
 
 void Assembly::Item(const CHUNKITEM& item) {
@@ -103,7 +103,7 @@ void Assembly::Item(const CHUNKITEM& item) {
   GridRows* grid = kCellItems.Has(item.kind) ? BetweenCells() : nullptr;
   if (grid == nullptr) return flow().Add(item);
   grid->BeginCell(item);
-  PushFlow(Place::kGridCell).MakeSheetCell({}, kNoId);
+  PushFlow(Enclosure::kGridCell).MakeSheetCell({}, kNoId);
 }
 
 void Assembly::BeginNote(NoteKind kind, std::u16string_view mark, CharFormat format) {
@@ -111,7 +111,8 @@ void Assembly::BeginNote(NoteKind kind, std::u16string_view mark, CharFormat for
   Flow& text = flow();
   text.Add({ItemKind::kNote, static_cast<uint32_t>(kind), draft.body().nextChange()});
   const ChangeId note = text.Mark(reference, kNoId, mark, format);
-  PushAside(Place::kNote, TagId::kSubdocument, note).BeginNoteText(reference, note, mark, format);
+  PushAside(Enclosure::kNote, TagId::kSubdocument, note)
+      .BeginNoteText(reference, note, mark, format);
 }
 
 void Assembly::BeginSubdocument(SubdocumentKind kind) {
@@ -119,7 +120,7 @@ void Assembly::BeginSubdocument(SubdocumentKind kind) {
   const ChangeId change = body.nextChange();
   body.Add({ItemKind::kSubdocumentUse, 0, static_cast<uint32_t>(kind), change});
   body.Add({ItemKind::kSubdocumentBody, 0, change, change});
-  PushAside(Place::kSubdocument, TagId::kSubdocument);
+  PushAside(Enclosure::kSubdocument, TagId::kSubdocument);
 }
 
 void Assembly::BeginFrame(FRAMEDATA frame) {
@@ -131,36 +132,36 @@ void Assembly::BeginFrame(FRAMEDATA frame) {
   const bool stacked = frame.stackingOrder != 0;
   text.Add({stacked ? ItemKind::kStackedFrameAnchor : ItemKind::kFrameAnchor, 0,
             draft.body().nextChange(), draft.AddRecord(frame)});
-  PushAside(Place::kFrame, stacked ? TagId::kStackedFrame : TagId::kFrame);
+  PushAside(Enclosure::kFrame, stacked ? TagId::kStackedFrame : TagId::kFrame);
 }
 
 uint32_t Assembly::AddReferenceText(TagId tag, std::u16string_view text) {
   if (text.empty()) return kNoId;
   flow().BeginContent();
   const ChangeId key = draft.body().nextChange();
-  PushAside(Place::kReferenceText, tag).Text(text);
+  PushAside(Enclosure::kReferenceText, tag).Text(text);
   Pop();
   return key;
 }
 
 void Assembly::BeginTable() {
   flow();
-  Push(Place::kTable).table.emplace(draft);
+  Push(Enclosure::kTable).table.emplace(draft);
 }
 
 void Assembly::Row(const TABLEROWINFO& row) {
-  if (ReturnTo(Place::kTable)) levels_.back().table->Row(row);
+  if (ReturnTo(Enclosure::kTable)) levels_.back().table->Row(row);
 }
 
 void Assembly::Cell(const TABLECELLINFO& cell) {
-  if (!ReturnTo(Place::kTable)) return;
+  if (!ReturnTo(Enclosure::kTable)) return;
   TableRows& table = *levels_.back().table;
   if (!table.begun()) levels_[levels_.size() - 2].flow->HoldTable();
   table.BeginCell(cell);
-  PushFlow(Place::kTableCell).Open();
+  PushFlow(Enclosure::kTableCell).Open();
 }
 
-GridRows* Assembly::BetweenCells() { return ReturnTo(Place::kGrid) ? &*grid_ : nullptr; }
+GridRows* Assembly::BetweenCells() { return ReturnTo(Enclosure::kGrid) ? &*grid_ : nullptr; }
 
 bool Assembly::BeginGridCell(ItemKind kind, CellFormat format, const ValueFormat& valueFormat,
                              uint32_t spill) {
@@ -174,7 +175,7 @@ bool Assembly::BeginGridCell(ItemKind kind, CellFormat format, const ValueFormat
   grid->BeginCell({keepsKind ? kind : ItemKind::kFieldCell,
                    flags.word() | std::min<uint32_t>(spill, kMaxSheetColumns) << kSpillShift,
                    stored.style, formats.CellFormatTag(format, valueFormat)});
-  PushFlow(Place::kGridCell).MakeSheetCell(stored.characters, stored.style);
+  PushFlow(Enclosure::kGridCell).MakeSheetCell(stored.characters, stored.style);
   return true;
 }
 
@@ -185,28 +186,28 @@ void Assembly::Merge(const MERGEDBLOCK& block) {
 void Assembly::OpenFlow() {
   if (levels_.empty()) {
     TextSection({.type = SectionType::kWordProcessor, .unitsPerInch = kTwipsPerInch});
-  } else if (levels_.back().place == Place::kTable) {
+  } else if (levels_.back().place == Enclosure::kTable) {
     Cell({.width = kTwipsPerInch});
   } else {
     BeginGridCell(ItemKind::kTextCell, {}, {});
   }
 }
 
-Assembly::Level& Assembly::Push(Place place) {
+Assembly::Level& Assembly::Push(Enclosure place) {
   draft.Admit(levels_.size(), kMaxNesting, Status::kNestedTooDeep);
   return levels_.emplace_back(Level{place});
 }
 
-Flow& Assembly::PushFlow(Place place) { return Push(place).flow.emplace(draft, formats); }
+Flow& Assembly::PushFlow(Enclosure place) { return Push(place).flow.emplace(draft, formats); }
 
-Flow& Assembly::PushAside(Place place, TagId tag, ChangeId shared) {
+Flow& Assembly::PushAside(Enclosure place, TagId tag, ChangeId shared) {
   Flow& aside = PushFlow(place);
   levels_.back().aside = draft.body().BeginTag(tag, kNoId, shared);
   aside.Open();
   return aside;
 }
 
-bool Assembly::ReturnTo(Place place) {
+bool Assembly::ReturnTo(Enclosure place) {
   const auto isPlace = [place](const Level& level) { return level.place == place; };
   if (std::none_of(levels_.rbegin(), levels_.rend(), isPlace)) return false;
   while (!isPlace(levels_.back())) Pop();
@@ -216,14 +217,14 @@ bool Assembly::ReturnTo(Place place) {
 void Assembly::Pop() {
   Level& level = levels_.back();
   switch (level.place) {
-    case Place::kTextSection: level.flow->EndWithBreak(); break;
-    case Place::kGrid: grid_->End(); break;
-    case Place::kTable: level.table->End(); break;
-    case Place::kGridCell:
+    case Enclosure::kTextSection: level.flow->EndWithBreak(); break;
+    case Enclosure::kGrid: grid_->End(); break;
+    case Enclosure::kTable: level.table->End(); break;
+    case Enclosure::kGridCell:
       level.flow->EndOpen();
       grid_->EndCell();
       break;
-    case Place::kTableCell:
+    case Enclosure::kTableCell:
       level.flow->EndOpen();
       draft.body().AddBreak(BreakType::kCell);
       break;
@@ -257,7 +258,7 @@ void Assembly::BeginGrid(StoredSection& section, ItemKind begin, ItemKind column
   for (size_t count = section.grid.columns.size(); count > 0; --count) body.Add({column});
   body.Add({end});
   grid_.emplace(draft, section);
-  Push(Place::kGrid);
+  Push(Enclosure::kGrid);
 }
 
 StringId Assembly::ColumnName(uint32_t column) {

@@ -17,7 +17,7 @@
 
 namespace pagewright::host {
 
-enum class Place {
+enum class Enclosure {
   kTextSection,
   kGrid,
   kGridCell,
@@ -47,7 +47,7 @@ class Assembly {
   /// helped.
   Stream& Unseen();
   /// Ends the innermost `place` and what is open inside it.
-  void End(Place place);
+  void End(Enclosure place);
   /// Ends a tag of the open flow, if there is one.
   void EndTag(std::optional<TagId> tag);
 
@@ -84,18 +84,18 @@ class Assembly {
 
  private:
   struct Level {
-    Place place;
+    Enclosure place;
     std::optional<Flow> flow;  ///< A grid and a table have none but their cells'.
     std::optional<TableRows> table;
     Stream::OpenTag aside;
   };
 
   void OpenFlow();
-  Level& Push(Place place);
-  Flow& PushFlow(Place place);
-  Flow& PushAside(Place place, TagId tag, ChangeId shared = kNoId);
+  Level& Push(Enclosure place);
+  Flow& PushFlow(Enclosure place);
+  Flow& PushAside(Enclosure place, TagId tag, ChangeId shared = kNoId);
   /// Ends what is open inside the innermost `place`. False when there is none.
-  bool ReturnTo(Place place);
+  bool ReturnTo(Enclosure place);
   void Pop();
 
   StoredSection& BeginSection(const SECTIONINFO& info);

@@ -228,7 +228,7 @@ DocumentBuilder& DocumentBuilder::BeginNote(NoteKind kind, std::u16string_view m
 }
 
 DocumentBuilder& DocumentBuilder::EndNote() {
-  return Do([&] { assembly_->End(Place::kNote); });
+  return Do([&] { assembly_->End(Enclosure::kNote); });
 }
 
 DocumentBuilder& DocumentBuilder::BeginSubdocument(SubdocumentKind kind) {
@@ -236,7 +236,7 @@ DocumentBuilder& DocumentBuilder::BeginSubdocument(SubdocumentKind kind) {
 }
 
 DocumentBuilder& DocumentBuilder::EndSubdocument() {
-  return Do([&] { assembly_->End(Place::kSubdocument); });
+  return Do([&] { assembly_->End(Enclosure::kSubdocument); });
 }
 
 DocumentBuilder& DocumentBuilder::BeginFrame(const FRAMEDATA& frame) {
@@ -244,7 +244,7 @@ DocumentBuilder& DocumentBuilder::BeginFrame(const FRAMEDATA& frame) {
 }
 
 DocumentBuilder& DocumentBuilder::EndFrame() {
-  return Do([&] { assembly_->End(Place::kFrame); });
+  return Do([&] { assembly_->End(Enclosure::kFrame); });
 }
 
 DocumentBuilder& DocumentBuilder::BeginTable() {
@@ -260,7 +260,7 @@ DocumentBuilder& DocumentBuilder::Cell(const TABLECELLINFO& cell) {
 }
 
 DocumentBuilder& DocumentBuilder::EndTable() {
-  return Do([&] { assembly_->End(Place::kTable); });
+  return Do([&] { assembly_->End(Enclosure::kTable); });
 }
 
 DocumentBuilder& DocumentBuilder::SheetRow(RowHeight mode, uint32_t height) {
