@@ -133,8 +133,9 @@ void EndRow(HTMLINSTANCE& instance) {
   CloseElementsTo(*std::exchange(table.rowDepth, std::nullopt), instance);
   EndHiding(Hiding::kRow, instance);
   ++table.rowOrdinal;
-  // A cell that spans rows cannot be cut.
-  if (++table.row >= table.spannedUntil && table.tableTagOpen)
+  // A cell that spans rows cannot be cut. Plain text, which leaves the table's markup out, is
+  // cut between rows all the same.
+  if (++table.row >= table.spannedUntil && instance.Allows(Tag::kTable))
     RecordBreak(BreakKind::kTableRow, instance);
   HtmlExportNewLine(instance);
 }

@@ -75,7 +75,8 @@ constexpr Message kMessages[] = {
      "an element path in the template has a name or an index that does not exist, lacks an "
      "index, or is cut off by the end of the template"},
     {Status::kIncompletePath,
-     "an element path in the template ends at a collection; name a part of a member"},
+     "an element path in the template ends at a group or at a member of a collection; name a "
+     "part of it"},
     {Status::kBadEndTag, "an end tag in the template is malformed"},
     {Status::kMissingEquals, "an attribute in the template lacks its equals sign"},
     {Status::kMissingCloser, "a command in the template lacks its closing brace"},

@@ -136,6 +136,48 @@ TEST(Cuts, InATableFallBetweenRowsThatNoCellJoins) {
   EXPECT_THAT(pieces[1], HasSubstr("<table"));
 }
 
+TEST(Cuts, InPlainTextFallOnlyBetweenRowsListItemsAndPages) {
+  const struct {
+    const char* what;
+    std::function<void(DocumentBuilder&)> write;
+    std::vector<std::string> pieces;
+  } kCases[] = {
+      {"paragraphs stay together",
+       [](DocumentBuilder& d) { d.Paragraph(u"aaaa").Paragraph(u"bbbb"); },
+       {"aaaabbbb"}},
+      {"rows part",
+       [](DocumentBuilder& d) {
+         d.BeginTable().Row().Cell().Text(u"aaaa").Row().Cell().Text(u"bbbb").EndTable();
+       },
+       {"aaaa", "bbbb"}},
+      {"list items part",
+       [](DocumentBuilder& d) {
+         const uint32_t list = d.AddList(std::vector<host::ListLevel>{{.suffix = u"."}});
+         d.Paragraph({}, {list}).Text(u"aaaa").Paragraph({}, {list}).Text(u"bbbb");
+       },
+       {"aaaa", "bbbb"}},
+      {"a page break parts",
+       [](DocumentBuilder& d) {
+         d.Paragraph(u"aaaa").Special(SpecialChar::kPageBreak).Text(u"bbbb");
+       },
+       {"aaaa", "bbbb"}},
+  };
+  for (const char* suppress : {"tags", "invalidxmltagchars"}) {
+    const Settings settings{
+        std::string("{## unit}{## insert element=body suppress=") + suppress + "}{## /unit}",
+        {{Option::kPieceCharacters, 1}, {Option::kFlavour, 22}, {Option::kNoNewlines, 1}}};
+    for (const auto& [what, write, pieces] : kCases) {
+      DocumentBuilder document;
+      write(document);
+      std::vector<std::string> texts;
+      for (const std::string& piece : Convert(document, settings).Ending(".htm")) {
+        texts.push_back(std::regex_replace(piece, std::regex("\\s"), ""));
+      }
+      EXPECT_EQ(texts, pieces) << what << ", suppress=" << suppress;
+    }
+  }
+}
+
 TEST(Cuts, KeepEachPieceWithinItsImageBytes) {
   DocumentBuilder document;
   for (int count = 0; count < 3; ++count)
