@@ -323,7 +323,8 @@ class Conversion {
       for (const std::string& holder : document.within) what += " in " + holder;
       const std::string cause =
           CauseOf(document.status, document.unopenedInput, document.templateFault);
-      const std::string_view message = WhatWentWrong(document.status, cause);
+      const std::string_view message =
+          document.refusal.empty() ? WhatWentWrong(document.status, cause) : document.refusal;
       std::fprintf(stderr, "pagewright: %s: %s could not be converted: %s%s%.*s (status %u)\n",
                    arguments_.source.c_str(), what.c_str(), cause.c_str(),
                    cause.empty() ? "" : ": ", static_cast<int>(message.size()), message.data(),
