@@ -364,7 +364,7 @@ class Conversion {
       const std::string cause =
           CauseOf(document.status, document.unopenedInput, document.templateFault);
       if (!cause.empty()) line += Shown(cause) + ": ";
-      line += WhatWentWrong(document.status, cause);
+      line += document.refusal.empty() ? WhatWentWrong(document.status, cause) : document.refusal;
       Say(stderr, line + StatusNote(document.status) + "\n");
     }
   }

@@ -74,6 +74,13 @@ Status KeepIfOfTheMachine(Status status, HTMLINSTANCE& instance) {
   return std::ranges::count(kFailuresOfTheMachine, status) != 0 ? instance.Keep(status) : status;
 }
 
+/// Whether the child failed because it may not read its template, or a file that one names: that
+/// is the template's fault, as a missing one is, where a file that it may not write is the
+/// machine's.
+bool MayNotReadItsTemplate(Status status, const HTMLINSTANCE& child) {
+  return status == Status::kAccessDenied && child.templates.unopened == status;
+}
+
 void BISetChildExportOptions(HDOC child, HDOC parent) {
   for (const Option option : kInheritedNumbers) {
     if (const auto value = DAGetOption(parent, option)) DASetOption(child, option, *value);
@@ -84,6 +91,7 @@ void BISetChildExportOptions(HDOC child, HDOC parent) {
   }
 }
 
+/// Keeps what is of the machine in the child's failure, which then fails this export too.
 Status RunChildExport(const ChildRequest& request, WideString& linkName, HTMLINSTANCE& instance) {
   const HEXPORT parent = instance.session.handle;
   BISetChildExportOptions(request.document, DARetrieveDocHandle(parent));
@@ -91,21 +99,24 @@ Status RunChildExport(const ChildRequest& request, WideString& linkName, HTMLINS
     DASetFileSpecOption(request.document, Option::kTemplate, *request.mainTemplate);
   }
   OwnedExport handle;
-  RETURN_IF_FAILED(EXOpenExport({.source = request.document,
-                                 .outputId = instance.session.outputId,
-                                 .output = &request.root,
-                                 .parent = parent,
-                                 .callback = EXGetCallbackFunc(parent),
-                                 .callbackData = EXGetCallbackData(parent)},
-                                handle));
+  RETURN_IF_FAILED(KeepIfOfTheMachine(EXOpenExport({.source = request.document,
+                                                    .outputId = instance.session.outputId,
+                                                    .output = &request.root,
+                                                    .parent = parent,
+                                                    .callback = EXGetCallbackFunc(parent),
+                                                    .callbackData = EXGetCallbackData(parent)},
+                                                   handle),
+                                      instance));
   auto& child = *static_cast<HTMLINSTANCE*>(EXGetHPROC(handle.get()));
   child.templates.itemBaseName = request.itemBaseName;
   linkName = child.files.root.linkName;
 
   const Status status = EXRunExport(handle.get());
   instance.files.counter = std::max(instance.files.counter, child.files.counter);
+  const bool failsAlone = MayNotReadItsTemplate(status, child);
   const Status closed = KeepIfOfTheMachine(EXCloseExport(handle.release()), instance);
-  return Failed(status) ? status : closed;
+  if (!Failed(status)) return closed;
+  return failsAlone ? status : KeepIfOfTheMachine(status, instance);
 }
 
 Status WriteArchiveErrorPage(OutputFile& page, HTMLINSTANCE& instance) {
@@ -144,21 +155,21 @@ Status BIGetArchivedFileURL(uint32_t record, const std::optional<FileSpec>& item
   RETURN_IF_FAILED(KeepIfOfTheMachine(opened, instance));
 
   FileSpec root;
-  Status status = NameArchiveItem(record, root, instance);
+  Status status = KeepIfOfTheMachine(NameArchiveItem(record, root, instance), instance);
   if (!Failed(status)) {
     const std::u16string_view baseName = HtmlElementGetItemBaseName(record, instance);
     status = RunChildExport({item.get(), root, itemTemplate, baseName}, url, instance);
   }
   ARCHIVERESULTINFO result{status};
   RaiseCallback(Callback::kArchiveItemDone, &result, instance);
-  return KeepIfOfTheMachine(status, instance);
+  return status;
 }
 
 Status BIConvertLinkedDocument(HDOC document, WideString& linkName, HTMLINSTANCE& instance) {
   FileSpec root;
   RETURN_IF_FAILED(EUGetFileName(instance.session.outputId, root, instance));
   const ChildRequest request{document, root, instance.templates.loaded.front().spec};
-  return KeepIfOfTheMachine(RunChildExport(request, linkName, instance), instance);
+  return RunChildExport(request, linkName, instance);
 }
 
 }  // namespace pagewright

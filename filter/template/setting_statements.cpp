@@ -81,8 +81,8 @@ Status ReadGraphicAttribute(Parser& parser, Token id) {
   if (id != Token::kPath) return Status::kUnknownAttribute;
   RETURN_IF_FAILED(lexer.ReadValue(Status::kBadAttributeValue, kLongValueLength));
   FileHandle image;
-  return EXOpenInput(parser.instance.session.handle,
-                     EUGetFileSpec(lexer.token(), *parser.source.file), image);
+  return OpenTemplateInput(EUGetFileSpec(lexer.token(), *parser.source.file), image,
+                           parser.instance);
 }
 
 }  // namespace

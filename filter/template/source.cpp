@@ -80,8 +80,14 @@ Status ReadText(TemplateSource& source, HTMLINSTANCE& instance) {
 
 FileSpec EUGetFileSpec(std::u16string_view path, const IOFILE& file) { return file.Relative(path); }
 
+Status OpenTemplateInput(const FileSpec& spec, FileHandle& file, HTMLINSTANCE& instance) {
+  const Status status = EXOpenInput(instance.session.handle, spec, file);
+  if (Failed(status)) instance.templates.unopened = status;
+  return status;
+}
+
 Status BIOpenTemplateFile(const FileSpec& spec, TemplateSource& source, HTMLINSTANCE& instance) {
-  const Status status = EXOpenInput(instance.session.handle, spec, source.file);
+  const Status status = OpenTemplateInput(spec, source.file, instance);
   if (status == Status::kNoSuchFile || status == Status::kNoFileSpec) {
     return Status::kTemplateNotFound;
   }

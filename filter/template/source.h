@@ -39,6 +39,10 @@ constexpr bool IsFaultOfWholeFile(Status status) {
   return status == Status::kTemplateOverLimit || status == Status::kReadFailed;
 }
 
+/// Opens a template, or a file that one names, to read. Why it could not be opened stays in the
+/// export's template state.
+Status OpenTemplateInput(const FileSpec& spec, FileHandle& file, HTMLINSTANCE& instance);
+
 /// A file without a byte-order mark is read in the encoding of the last one that had one.
 Status BIOpenTemplateFile(const FileSpec& spec, TemplateSource& source, HTMLINSTANCE& instance);
 Status EUCreateDefaultTemplateFile(TemplateSource& source, HTMLINSTANCE& instance);

@@ -47,6 +47,8 @@ struct TemplateState {
   AnchorRegistry anchors{memory};
   std::pmr::set<std::u16string_view> copied{memory};
   OutputFile archiveErrorPage{memory};
+  /// Why the last template, or file that one names, could not be opened to read.
+  Status unopened = Status::kOk;
   PieceRef rendering;
 
   Allowance templateFiles{kMaxTemplateFiles}, templateBytes{kMaxTemplateBytes};

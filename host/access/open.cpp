@@ -108,21 +108,25 @@ Status ReadDocument(std::string bytes, Origin origin, OwnedDocument& document,
   return Finish(builder, std::move(opened), document);
 }
 
-/// `fetch` takes a limit and a string to fill, and pays for what it reads.
+/// Why the document could not be read, which the application hears of. `fetch` takes a limit and a
+/// string to fill, and pays for what it reads.
 template <typename Fetch>
-Status ReadInnerDocument(Origin origin, Fetch fetch, OwnedDocument& document) {
+Status ReadInnerDocument(Origin origin, Fetch fetch, OwnedDocument& document,
+                         std::string& refusal) {
   Allowance& allowance = *origin.allowance;
-  if (allowance.left() == 0) return Status::kNotADocument;
+  if (allowance.left() == 0) return Status::kTooLarge;
   allowance.Spend(kDocumentCost);
   std::string bytes;
-  Status status = fetch(std::min(kMaxInnerFileBytes, allowance.left()), bytes);
+  const Status fetched = fetch(std::min(kMaxInnerFileBytes, allowance.left()), bytes);
   // Asked only now, so that trying to go too deep has its price as well.
-  if (origin.depth > kMaxDocumentDepth) return Status::kNotADocument;
-  // What an inner document is does not reach the application, which hears only that it is none.
-  std::string refusal;
-  if (!Failed(status)) {
-    status = ReadDocument(std::move(bytes), std::move(origin), document, refusal);
-  }
+  if (origin.depth > kMaxDocumentDepth) return Status::kNestedTooDeep;
+  RETURN_IF_FAILED(fetched);
+  return ReadDocument(std::move(bytes), std::move(origin), document, refusal);
+}
+
+/// What the filter hears of an inner document that could not be read: only that it is none, unless
+/// memory ran out.
+Status AsSeenByFilter(Status status) {
   return Failed(status) && status != Status::kOutOfMemory ? Status::kNotADocument : status;
 }
 
@@ -171,15 +175,13 @@ Status DAOpenDocument(HEXPORT handle, FileHandle data, const LOCATOR& origin,
     outer.origin.allowance->Spend(bytes.size());
     return status;
   };
-  std::string name = inner.name;
-  const Status status = host::ReadInnerDocument(std::move(inner), fetch, document);
-  // The export leaves out a link to a document that it cannot open; the application hears of it.
-  if (Failed(status)) {
-    host::NoteUnconverted(
-        handle,
-        {.role = host::DocumentRole::kLinkedDocument, .name = std::move(name), .status = status});
-  }
-  return status;
+  host::UnconvertedDocument unopened{
+      .role = host::DocumentRole::kLinkedDocument, .name = inner.name, .opened = false};
+  unopened.status = host::ReadInnerDocument(std::move(inner), fetch, document, unopened.refusal);
+  const Status seen = host::AsSeenByFilter(unopened.status);
+  // The export leaves out a link to a document that it cannot open; the application hears why.
+  if (Failed(seen)) host::NoteUnconverted(handle, std::move(unopened));
+  return seen;
 }
 
 Status DAOpenTreeRecordEx(HDOC archive, uint32_t record, OwnedDocument& document) {
@@ -197,7 +199,13 @@ Status DAOpenTreeRecordEx(HDOC archive, uint32_t record, OwnedDocument& document
     outer.origin.allowance->Spend(zip->inflated() - before);
     return status;
   };
-  return host::ReadInnerDocument(std::move(inner), fetch, document);
+  host::UnconvertedDocument unopened{
+      .role = host::DocumentRole::kArchiveItem, .name = name, .opened = false};
+  unopened.status = host::ReadInnerDocument(std::move(inner), fetch, document, unopened.refusal);
+  const Status seen = host::AsSeenByFilter(unopened.status);
+  // The export links such an item to a page that says only that; the application hears why.
+  if (seen == Status::kNotADocument) host::NoteUnconverted(archive, std::move(unopened));
+  return seen;
 }
 
 }  // namespace pagewright

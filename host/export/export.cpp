@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/utility.h"
@@ -21,6 +22,22 @@ namespace {
 constexpr uint64_t kOutputPerAllowance = 4;
 
 host::Export& AsExport(HEXPORT handle) { return static_cast<host::Export&>(*handle); }
+
+/// The export that runs on this thread now. An export runs on its caller's thread, and so does
+/// each export that it starts, which runs within its run.
+thread_local host::Export* tRunning = nullptr;
+
+/// Makes `exported` the export that runs on this thread for as long as it lives.
+class RunningExport {
+ public:
+  explicit RunningExport(host::Export& exported) : outer_(std::exchange(tRunning, &exported)) {}
+  RunningExport(const RunningExport&) = delete;
+  RunningExport& operator=(const RunningExport&) = delete;
+  ~RunningExport() { tRunning = outer_; }
+
+ private:
+  host::Export* outer_;
+};
 
 bool IsPictureType(FileType type) {
   return type == FileType::kPng || type == FileType::kJpeg || type == FileType::kGif ||
@@ -53,7 +70,7 @@ void NoteUnopenedInput(HEXPORT handle, const FileSpec& spec, Status status) {
 void TakeCauseOfChild(host::Export& exported) {
   const std::vector<host::UnconvertedDocument>& children = exported.unconverted;
   const auto cause = std::find_if(children.rbegin(), children.rend(), [&](const auto& child) {
-    return child.within.empty() && child.status == exported.outcome;
+    return child.within.empty() && child.opened && child.status == exported.outcome;
   });
   if (cause == children.rend()) return;
   exported.unopenedInput = cause->unopenedInput;
@@ -140,9 +157,11 @@ const std::vector<UnconvertedDocument>& UnconvertedDocuments(HEXPORT handle) {
 }
 
 void NoteUnconverted(HDOC handle, UnconvertedDocument document) {
-  if (auto* exported = dynamic_cast<Export*>(handle)) {
-    exported->unconverted.push_back(std::move(document));
+  auto* exported = dynamic_cast<Export*>(handle);
+  if (exported == nullptr && tRunning != nullptr && tRunning->source == handle) {
+    exported = tRunning;
   }
+  if (exported != nullptr) exported->unconverted.push_back(std::move(document));
 }
 
 Status NoteInput(HDOC handle, const FileSpec& spec) {
@@ -190,7 +209,10 @@ Status EXOpenExport(const EXPORTREQUEST& request, OwnedExport& handle) {
 
 Status EXRunExport(HEXPORT handle) {
   host::Export& exported = AsExport(handle);
-  exported.outcome = exported.Run();
+  {
+    const RunningExport running(exported);
+    exported.outcome = exported.Run();
+  }
   if (!Failed(exported.outcome)) exported.outcome = exported.failures->first();
   if (Failed(exported.outcome)) TakeCauseOfChild(exported);
   return exported.outcome;

@@ -46,7 +46,8 @@ class Export : public Handle {
   std::vector<UnconvertedDocument> unconverted;
 };
 
-/// Enters `document` among those that the export of `handle` leaves out, if it is an export.
+/// Enters `document` among those that an export leaves out: `handle` is that export, or the
+/// document that the export running on this thread was opened on. Nothing is entered otherwise.
 void NoteUnconverted(HDOC handle, UnconvertedDocument document);
 
 /// Enters the file of `spec` among those that the export of `handle` reads, if it is an export.

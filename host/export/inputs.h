@@ -36,13 +36,17 @@ const FaultyTemplate& TemplateFault(HEXPORT handle);
 enum class DocumentRole { kArchiveItem, kLinkedDocument };
 
 /// A document that an export gave to an export of its own to convert and that this one could not
-/// convert, or a linked document that it could not even open: the export leaves it out, and may
-/// still succeed.
+/// convert, or one that it could not even open: the export leaves it out, or links an archive item
+/// to the page that says that it is no document, and may still succeed.
 struct UnconvertedDocument {
   DocumentRole role = DocumentRole::kLinkedDocument;
   std::string name;                 ///< What the document that holds it or links to it calls it.
   std::vector<std::string> within;  ///< The documents between it and the export's, innermost first.
-  Status status = Status::kOk;
+  /// Whether an export was started on it. One that could not be opened failed for what it holds,
+  /// and never for a cause of the export that tried to open it.
+  bool opened = true;
+  Status status = Status::kOk;   ///< Why, even where the filter heard only that it is no document.
+  std::string refusal;           ///< What it is, where it is refused for that; else empty.
   UnopenedFile unopenedInput;    ///< What `UnopenedInput` told of the export that failed.
   FaultyTemplate templateFault;  ///< What `TemplateFault` told of it.
 };

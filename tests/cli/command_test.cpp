@@ -957,6 +957,7 @@ TEST_F(Command, NamesEachArchiveItemThatItCouldNotConvertAndSucceeds) {
       "<a href=\"{## link element=sections.2.decompressedfile template=item.htm}\">b</a>");
   const std::string brokenIf = "in/broken.htm:2:7";
   const std::string deeper = Unconverted("b/deep.fodt", "", Status::kNestedTooDeep);
+  const std::string notes = Unconverted("notes.txt", "", Status::kUnknownFormat);
   const auto looped = [](const std::string& item) {
     return "pagewright: items.zip: item " + item +
            " could not be converted: in/loop.htm: the name leads round a loop of symbolic links "
@@ -971,24 +972,24 @@ TEST_F(Command, NamesEachArchiveItemThatItCouldNotConvertAndSucceeds) {
       {"a broken template",
        "--template in/broken-list.htm",
        Unconverted("a.fodt", brokenIf, Status::kUnclosedIf) +
-           Unconverted("b/deep.fodt", brokenIf, Status::kUnclosedIf),
+           Unconverted("b/deep.fodt", brokenIf, Status::kUnclosedIf) + notes,
        {false, false, true}},
       {"a missing template",
        "--template in/missing-list.htm",
        Unconverted("a.fodt", "in/none.htm", Status::kTemplateNotFound) +
-           Unconverted("b/deep.fodt", "in/none.htm", Status::kTemplateNotFound),
+           Unconverted("b/deep.fodt", "in/none.htm", Status::kTemplateNotFound) + notes,
        {false, false, true}},
       {"a template whose name leads round a loop",
        "--template in/loop-list.htm",
-       looped("a.fodt") + looped("b/deep.fodt"),
+       looped("a.fodt") + looped("b/deep.fodt") + notes,
        {false, false, true}},
       {"a good template, and only a document that fails in it",
        "--template in/good-list.htm",
-       deeper,
+       deeper + notes,
        {true, false, true}},
       {"the same without callbacks",
        "--template in/good-list.htm --option 54=0",
-       deeper,
+       deeper + notes,
        {true, false, true}},
       {"each item with a template of its own, and its own cause",
        "--template in/each-list.htm",
@@ -1015,6 +1016,82 @@ TEST_F(Command, NamesEachArchiveItemThatItCouldNotConvertAndSucceeds) {
               HasSubstr(DAGetErrorString(Status::kNotADocument)));
 }
 
+/// An OpenDocument text package with `content` as its content.
+std::string PackageOf(const std::string& content) {
+  return ZipOf({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                {"content.xml", content},
+                {"META-INF/manifest.xml", "<manifest/>"}});
+}
+
+TEST_F(Command, NamesEachArchiveItemThatItCannotOpenAndLinksItToThePageThatSaysSo) {
+  const std::string content =
+      R"(<o:document-content xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+      R"( xmlns:t="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
+      R"(<o:body><o:text><t:p>Größe</t:p></o:text></o:body></o:document-content>)";
+  const std::string package = PackageOf(content);
+  // Each archive lies in the next, and the innermost is past the depth that documents may nest.
+  std::string nested = kText;
+  std::string within;
+  for (int depth = 0; depth < 8; ++depth) {
+    nested = ZipOf({{"in.zip", nested}});
+    within += depth == 0 ? "in.zip" : " in in.zip";
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string line;  ///< Empty for a document that it converts.
+    bool hasPage;      ///< Of its own, else it leads to the page that says that it is none.
+  } kItems[] = {
+      {"book.epub", ZipOf({{"mimetype", "application/epub+zip"}, {"a.xhtml", "<p/>"}}),
+       "pagewright: items.zip: item book.epub could not be converted: this is an EPUB "
+       "publication, not an OpenDocument text or spreadsheet (status 410)\n",
+       false},
+      {"cut.odt", PackageOf(content.substr(0, content.size() / 2)),
+       Unconverted("cut.odt", "", Status::kDamaged), false},
+      {"deep.zip", nested, Unconverted(within + " in deep.zip", "", Status::kNestedTooDeep), true},
+      {"empty.odt", "", Unconverted("empty.odt", "", Status::kUnknownFormat), false},
+      {"good.odt", package, "", true},
+      {"inner.zip", ZipOf({{"x.odt", package.substr(0, package.size() / 2)}}),
+       Unconverted("x.odt in inner.zip", "", Status::kDamaged), true},
+      {"notes.txt", "not a document", Unconverted("notes.txt", "", Status::kUnknownFormat), false},
+      {"short.odt", package.substr(0, package.size() / 2),
+       Unconverted("short.odt", "", Status::kDamaged), false},
+      {"too-large.fodt", kText, Unconverted("too-large.fodt", "", Status::kTooLarge), false},
+  };
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::string lines;
+  for (const auto& item : kItems) {
+    entries.emplace_back(item.name, item.bytes);
+    lines += item.line;
+  }
+  // The last entry claims to hold more than an item may.
+  constexpr size_t kClaimedSize = 24;
+  std::string zip = ZipOf(entries);
+  zip.replace(zip.rfind("PK\x01\x02") + kClaimedSize, 4, "\xFF\xFF\xFF\x7F");
+  folder_.Write("items.zip", zip);
+
+  ASSERT_EQ(Run("items.zip -o out/list.htm --template " PAGEWRIGHT_SOURCE_DIR
+                "/examples/templates/archive.htm"),
+            0);
+  EXPECT_EQ(File("stderr"), lines);
+  EXPECT_THAT(File("stdout"), MatchesRegex("Wrote out/list.htm and [0-9]+ more files\n"));
+  const std::vector<std::string> links = AttributeValues(File("out/list.htm"), "a", "href");
+  ASSERT_EQ(links.size(), std::size(kItems));
+  const std::string errorPage = links[0];
+  EXPECT_THAT(File("out/" + errorPage), HasSubstr(DAGetErrorString(Status::kNotADocument)));
+  for (size_t i = 0; i < links.size(); ++i) {
+    EXPECT_EQ(links[i] != errorPage, kItems[i].hasPage) << kItems[i].name;
+  }
+  EXPECT_THAT(VisibleText(File("out/" + links[4])), HasSubstr("Größe"));
+
+  // However many links lead to an item, it is named once.
+  folder_.Write("twice.htm",
+                "<a href=\"{## link element=sections.2.decompressedfile}\">1</a>"
+                "<a href=\"{## link element=sections.2.decompressedfile}\">2</a>");
+  ASSERT_EQ(Run("items.zip -o twice/list.htm --template twice.htm"), 0);
+  EXPECT_EQ(File("stderr"), kItems[1].line);
+}
+
 TEST_F(Command, NamesAnItemOfAnInnerArchiveWithTheArchiveThatHoldsIt) {
   folder_.Write("items.zip", ZipOf({{"sub/inner.zip", ZipOf({{"deep.fodt", NestedPastTheBound()}})},
                                     {"a.fodt", kText}}));
@@ -1024,19 +1101,27 @@ TEST_F(Command, NamesAnItemOfAnInnerArchiveWithTheArchiveThatHoldsIt) {
   EXPECT_EQ(File("stderr"), Unconverted("deep.fodt in sub/inner.zip", "", Status::kNestedTooDeep));
 }
 
-TEST_F(Command, FailsForTheTemplateOfAnArchiveItemThatItMayNotRead) {
+TEST_F(Command, NamesAnArchiveItemWhoseTemplateItMayNotReadAndSucceeds) {
   folder_.Write("items.zip", ZipOf({{"a.fodt", kText}}));
-  folder_.Write("in/list.htm", ListingWith("secret.htm"));
   folder_.Write("in/secret.htm", "{## insert element=sections.1.body}");
+  folder_.Write("in/includes.htm", "<p>{## include template=secret.htm}</p>");
   fs::permissions(folder_.path() / "in/secret.htm", fs::perms::none);
   std::string as = "";
   if (geteuid() == 0) {
     if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv";
     fs::permissions(folder_.path(), fs::perms::all);
+    fs::permissions(folder_.path() / "in", fs::perms::all);
     as = "setpriv --reuid=65534 --regid=65534 --clear-groups";
   }
-  EXPECT_EQ(Run("items.zip -o out/list.htm --flavour 20 --template in/list.htm", as), 1);
-  EXPECT_EQ(File("stderr"), MessageOf("in/secret.htm", Status::kAccessDenied));
+  for (const char* itemTemplate : {"secret.htm", "includes.htm"}) {
+    SCOPED_TRACE(itemTemplate);
+    folder_.Write("in/list.htm", ListingWith(itemTemplate));
+    EXPECT_EQ(Run("items.zip -o out/list.htm --flavour 20 --template in/list.htm", as), 0);
+    EXPECT_EQ(File("stderr"), Unconverted("a.fodt", "in/secret.htm", Status::kAccessDenied));
+    EXPECT_EQ(File("stdout"), "Wrote out/list.htm\n");
+    EXPECT_EQ(AttributeValues(File("out/list.htm"), "a", "href"), std::vector<std::string>{""});
+    fs::remove_all(folder_.path() / "out");
+  }
 }
 
 TEST_F(Command, SaysSoWhenItMayNotWriteTheRootOrMakeItsFolder) {

@@ -141,7 +141,7 @@ TEST(Export, TellsWhichLinkedDocumentsItLeftOut) {
   ASSERT_EQ(EXRunExport(handle.get()), Status::kOk);
   EXPECT_EQ(NamesAndStatuses(host::UnconvertedDocuments(handle.get()),
                              host::DocumentRole::kLinkedDocument),
-            (Told{{"notes.txt", Status::kNotADocument}, {"deep.fodt", Status::kNestedTooDeep}}));
+            (Told{{"notes.txt", Status::kUnknownFormat}, {"deep.fodt", Status::kNestedTooDeep}}));
   ASSERT_EQ(EXCloseExport(handle.release()), Status::kOk);
   EXPECT_EQ(AttributeValues(ReadFile(folder.path() / "out.htm"), "a", "href").size(), 1U);
 }
