@@ -6,6 +6,7 @@
 #include "framework/utility.h"
 #include "host/access/open.h"
 #include "host/export/export.h"
+#include "host/util/faults.h"
 #include "tests/support/conversion.h"
 
 namespace pagewright::test {
@@ -48,6 +49,25 @@ TEST(Memory, EachExportIsBoundByWhatItHoldsAndGivesItAllBack) {
   EXPECT_EQ(EXCloseExport(other.release()), Status::kOk);
   EXPECT_EQ(bound->held(), 0U);
   EXPECT_EQ(otherBound->held(), 0U);
+}
+
+TEST(Memory, AnAllocationThatTheMachineRefusesLeavesTheRoomAsItWas) {
+  const TemporaryFolder folder;
+  const OwnedDocument document =
+      host::AdoptDocument(DocumentBuilder().Paragraph(u"Tides").Finish(), "");
+  const FileSpec root{.path = folder.path() / "tides.htm"};
+  OwnedExport handle;
+  ASSERT_EQ(EXOpenExport({.source = document.get(), .output = &root}, handle), Status::kOk);
+  const auto bound = static_cast<host::Export&>(*handle).memory;
+  const uint64_t room = UTGlobalRoomFunction(handle.get());
+  {
+    const host::PlannedFault fault(host::Fault::kAllocation, 0, true);
+    EXPECT_EQ(UTGlobalAllocFunction(handle.get(), 64), nullptr);
+    EXPECT_EQ(UTGlobalRoomFunction(handle.get()), room);
+    EXPECT_EQ(EXRunExport(handle.get()), Status::kOutOfMemory);
+  }
+  handle.reset();
+  EXPECT_EQ(bound->held(), 0U);
 }
 
 }  // namespace
