@@ -42,7 +42,11 @@ enum class Status : uint32_t {
   kTooManyOpenFiles = 416,
   kTooManyHeldFiles = 417,  ///< Files told only by their numbers, held open, fill their share.
   kNobodyReads = 418,       ///< A pipe or FIFO that the output went to has lost its reader.
+  /// The export would hold more memory than its own bound lets it, whatever the machine has free.
+  kOverMemoryBound = 419,
   kNoFilter = 420,
+  /// The same, while it holds the pieces of a split file, which it keeps until it ends.
+  kPiecesOverMemoryBound = 421,
 
   // Templates.
   kUnexpectedEnd = 31,
