@@ -22,6 +22,7 @@
 #include "host/access/open.h"
 #include "host/export/inputs.h"
 #include "host/util/files.h"
+#include "host/util/memory.h"
 
 namespace pagewright::cli {
 namespace {
@@ -74,6 +75,13 @@ constexpr std::string_view kLoopMessage = "the name leads round a loop of symbol
 /// What a failure that a stop signal caused tells of it, where it is told.
 constexpr std::string_view kStopMessage = "the conversion was stopped by a signal";
 
+/// What a split export that its own bound on memory stopped tells of it, in the command's words.
+constexpr std::string_view kPiecesOverBoundMessage =
+    "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
+    "has free, as it holds every piece of a split page until the last; a larger --split takes "
+    "less, and no --split the least";
+static_assert(host::kMaxExportBytes == uint64_t{896} << 20, "the bound that the message names");
+
 bool IsLoop(const std::string& path) {
   std::error_code error;
   return std::filesystem::status(path, error).type() == std::filesystem::file_type::none &&
@@ -84,6 +92,7 @@ bool IsLoop(const std::string& path) {
 /// file, unless its name leads nowhere.
 std::string_view WhatWentWrong(Status status, const std::string& subject) {
   if (status == Status::kReadFailed && IsLoop(subject)) return kLoopMessage;
+  if (status == Status::kPiecesOverMemoryBound) return kPiecesOverBoundMessage;
   return DAGetErrorString(status);
 }
 

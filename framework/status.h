@@ -42,9 +42,14 @@ enum class Status : uint32_t {
   kTooManyOpenFiles = 416,
   kTooManyHeldFiles = 417,  ///< Files told only by their numbers, held open, fill their share.
   kNobodyReads = 418,       ///< A pipe or FIFO that the output went to has lost its reader.
+  /// The export would hold more memory than its own bound lets it, whatever the machine has free.
+  kOverMemoryBound = 419,
   kNoFilter = 420,
   kRootIsDescriptor = 421,  ///< The root's name leads to a descriptor held open, such as stdout.
   kRootIsPipe = 422,        ///< The same, of a pipe or a socket.
+  /// The export's own bound on memory stopped it while it held the pieces of a split file, which
+  /// it keeps until it ends.
+  kPiecesOverMemoryBound = 423,
 
   // Templates.
   kUnexpectedEnd = 31,

@@ -13,8 +13,10 @@
 namespace pagewright {
 
 /// A block of at least `size` bytes for the export of `owner`, or null when it would take the
-/// export past its memory bound. It is released with `UTGlobalFreeFunction`, with the same owner
-/// and size. Without an owner nothing is counted.
+/// export past its memory bound or the machine has no more. It is released with
+/// `UTGlobalFreeFunction`, with the same owner and size. Without an owner nothing is counted.
+/// A block that the machine refuses leaves the room as it was, so that a caller can tell the
+/// bound, which refuses only what is more than the room, from the machine.
 void* UTGlobalAllocFunction(HEXPORT owner, size_t size);
 void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size);
 /// How many bytes more the export of `owner` may take before it passes its memory bound.

@@ -108,6 +108,12 @@ Status WriteExport(HTMLINSTANCE& instance) {
   return Status::kOk;
 }
 
+Status WithHeldPieces(Status status, const HTMLINSTANCE& instance) {
+  const bool holdsPieces = std::ranges::any_of(instance.templates.files, &BIFILE::split);
+  return status == Status::kOverMemoryBound && holdsPieces ? Status::kPiecesOverMemoryBound
+                                                           : status;
+}
+
 Status CloseFilesAfterWrite(HTMLINSTANCE& instance) {
   FileState& files = instance.files;
   BICloseTemplateFile(instance);

@@ -18,4 +18,9 @@ Status WriteExport(HTMLINSTANCE& instance);
 /// Follows every write, however it ended. Only the root of an export that succeeded stays open.
 Status CloseFilesAfterWrite(HTMLINSTANCE& instance);
 
+/// How the export's outcome `status` is told. A split file holds all its pieces until the export
+/// ends, so where the export's bound on memory stopped it while it held some, fewer pieces would
+/// have taken less.
+Status WithHeldPieces(Status status, const HTMLINSTANCE& instance);
+
 }  // namespace pagewright

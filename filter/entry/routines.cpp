@@ -11,6 +11,7 @@
 #include "filter/entry/information.h"
 #include "filter/instance.h"
 #include "filter/services/files.h"
+#include "filter/services/tracker.h"
 #include "framework/export.h"
 
 namespace pagewright {
@@ -30,6 +31,8 @@ template <typename Stage>
 Status Guarded(Stage stage) noexcept {
   try {
     return stage();
+  } catch (const OverMemoryBound&) {
+    return Status::kOverMemoryBound;
   } catch (const std::bad_alloc&) {
     return Status::kOutOfMemory;
   } catch (const std::length_error&) {
@@ -78,7 +81,7 @@ Status VwExportWrite(void* block) {
   if (!instance) return Status::kNotOpen;
   instance->Keep(Guarded([&] { return WriteExport(*instance); }));
   instance->Keep(Guarded([&] { return CloseFilesAfterWrite(*instance); }));
-  return instance->failure;
+  return WithHeldPieces(instance->failure, *instance);
 }
 
 constexpr ROUTINETABLE kRoutines = {

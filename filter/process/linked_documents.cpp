@@ -46,7 +46,8 @@ Status Bring(const LOCATOR& locator, WideString& linkName, HTMLINSTANCE& instanc
 
 /// Whether the failure lies with the machine, not with the linked document.
 bool EndsExport(Status status) {
-  return status == Status::kOutOfMemory || status == Status::kWriteFailed ||
+  return status == Status::kOutOfMemory || status == Status::kOverMemoryBound ||
+         status == Status::kPiecesOverMemoryBound || status == Status::kWriteFailed ||
          status == Status::kCreateFailed || status == Status::kAborted ||
          status == Status::kMadeFileReplaced || status == Status::kFolderReplaced;
 }

@@ -17,7 +17,11 @@ void EUBUFLIST::Release(Link* link) { UTGlobalFreeFunction(link->owner, link, li
 void* EUBUFLIST::EUmalloc(size_t size) {
   if (size > SIZE_MAX - sizeof(Link)) throw std::bad_alloc();
   void* memory = UTGlobalAllocFunction(owner_, sizeof(Link) + size);
-  if (memory == nullptr) throw std::bad_alloc();
+  if (memory == nullptr) {
+    // The bound refuses only what is more than its room; the machine leaves the room as it was.
+    if (UTGlobalRoomFunction(owner_) < sizeof(Link) + size) throw OverMemoryBound();
+    throw std::bad_alloc();
+  }
   Link* link = new (memory) Link{&ring_, ring_.next, owner_, sizeof(Link) + size};
   ring_.next->previous = link;
   ring_.next = link;
@@ -33,9 +37,8 @@ void EUBUFLIST::EUfree(void* block) {
 }
 
 void* EUBUFLIST::do_allocate(size_t size, size_t alignment) {
-  if (alignment > alignof(Link) || size > kMaxContainerBytes - containerBytes_) {
-    throw std::bad_alloc();
-  }
+  if (alignment > alignof(Link)) throw std::bad_alloc();
+  if (size > kMaxContainerBytes - containerBytes_) throw OverMemoryBound();
   void* block = EUmalloc(size);
   containerBytes_ += size;
   return block;

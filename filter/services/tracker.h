@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory_resource>
+#include <new>
 
 #include "framework/access.h"
 
@@ -11,6 +12,12 @@ namespace pagewright {
 /// What the containers of one export may hold at a time. Beyond it the export is out of memory,
 /// before the machine is.
 inline constexpr size_t kMaxContainerBytes = size_t{768} << 20;
+
+/// What the tracker throws when a bound of the export's own refuses a block, not the machine: the
+/// bound on what the containers hold, or the host's on all that the export holds.
+struct OverMemoryBound : std::bad_alloc {
+  const char* what() const noexcept override { return "over the export's memory bound"; }
+};
 
 class EUBUFLIST final : public std::pmr::memory_resource {
  public:
@@ -23,7 +30,7 @@ class EUBUFLIST final : public std::pmr::memory_resource {
   /// From now on every block counts against the memory bound of the export of `owner`.
   void Bind(HEXPORT owner) { owner_ = owner; }
 
-  /// A block that is not cleared. Throws `std::bad_alloc`.
+  /// A block that is not cleared. Throws `std::bad_alloc`, or `OverMemoryBound`.
   void* EUmalloc(size_t size);
   /// Releases a block of this tracker in constant time. Null is ignored.
   void EUfree(void* block);

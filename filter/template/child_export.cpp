@@ -57,10 +57,13 @@ constexpr Option kInheritedBlocks[] = {Option::kDefaultFont, Option::kGraphicSet
 
 /// The failures that say nothing about the child's document.
 constexpr Status kFailuresOfTheMachine[] = {
-    Status::kOutOfMemory,      Status::kAborted,          Status::kNoFreeName,
-    Status::kWriteFailed,      Status::kCreateFailed,     Status::kAccessDenied,
-    Status::kPathTooLong,      Status::kCannotStartFile,  Status::kMadeFileReplaced,
-    Status::kTooManyOpenFiles, Status::kTooManyHeldFiles, Status::kFolderReplaced,
+    Status::kOutOfMemory,      Status::kAborted,
+    Status::kNoFreeName,       Status::kWriteFailed,
+    Status::kCreateFailed,     Status::kAccessDenied,
+    Status::kPathTooLong,      Status::kCannotStartFile,
+    Status::kMadeFileReplaced, Status::kTooManyOpenFiles,
+    Status::kTooManyHeldFiles, Status::kFolderReplaced,
+    Status::kOverMemoryBound,  Status::kPiecesOverMemoryBound,
 };
 
 struct ChildRequest {

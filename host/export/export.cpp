@@ -256,10 +256,12 @@ CallbackRoutine EXGetCallbackFunc(HEXPORT handle) { return AsExport(handle).call
 void* EXGetCallbackData(HEXPORT handle) { return AsExport(handle).callbackData; }
 
 void* UTGlobalAllocFunction(HEXPORT owner, size_t size) {
-  if (host::MustFail(host::Fault::kAllocation)) return nullptr;
   if (owner != nullptr && !AsExport(owner).memory->Take(size)) return nullptr;
   // A size of 0 may give null, which would pass for a failure.
-  return std::malloc(std::max<size_t>(size, 1));
+  void* block =
+      host::MustFail(host::Fault::kAllocation) ? nullptr : std::malloc(std::max<size_t>(size, 1));
+  if (block == nullptr && owner != nullptr) AsExport(owner).memory->Give(size);
+  return block;
 }
 
 void UTGlobalFreeFunction(HEXPORT owner, void* block, size_t size) {

@@ -2,9 +2,12 @@
 #include <algorithm>
 
 #include "framework/utility.h"
+#include "host/util/memory.h"
 
 namespace pagewright {
 namespace {
+
+static_assert(host::kMaxExportBytes == uint64_t{896} << 20, "the bound that the messages name");
 
 struct Message {
   Status status;
@@ -60,13 +63,20 @@ constexpr Message kMessages[] = {
      "this file system tells files only by their numbers, so each file made is held open, and "
      "they fill their quarter of the limit on open files; raise that limit (ulimit -n)"},
     {Status::kNobodyReads, "the output could not be written; nobody reads it any more"},
+    {Status::kOverMemoryBound,
+     "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
+     "has free; the document is too large for it"},
+    {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
     {Status::kRootIsDescriptor,
      "this name leads to a descriptor held open, not to a file in a folder; the pages need one, as "
      "the other files go beside the first"},
     {Status::kRootIsPipe,
      "this name leads to a pipe, which cannot take the pages; name a file in a folder, as the "
      "other files go beside the first"},
-    {Status::kNoFilter, "a library of the converter cannot be loaded; build or install it again"},
+    {Status::kPiecesOverMemoryBound,
+     "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
+     "has free, as it holds every piece of a split page until the last; larger pieces (option 50) "
+     "take less, and no split the least"},
 
     {Status::kTemplateNotFound, "the template cannot be opened; check its name"},
     {Status::kNoBuiltInTemplate, "the built-in template cannot be opened; name a template"},

@@ -27,7 +27,7 @@ TEST(Tracker, BoundsWhatContainersHoldAtATime) {
   constexpr size_t kOverHalf = kMaxContainerBytes / 2 + 1;
   EUBUFLIST tracker;
   void* first = tracker.allocate(kOverHalf);
-  EXPECT_THROW(static_cast<void>(tracker.allocate(kOverHalf)), std::bad_alloc);
+  EXPECT_THROW(static_cast<void>(tracker.allocate(kOverHalf)), OverMemoryBound);
   tracker.deallocate(first, kOverHalf);
   EXPECT_NE(tracker.allocate(kOverHalf), nullptr);
 }
