@@ -89,7 +89,8 @@ constexpr char kExitStatusHelp[] =
     "  130, 143, 129 or 141 in a shell. Once that page is in place, a signal changes neither\n"
     "  the outcome nor the status.\n"
     "  A FIFO is written as a shell's redirection writes it: the run waits until a reader opens\n"
-    "  it, and a reader that goes before the end fails the run.";
+    "  it and reads, such a signal ends either wait, and a reader that goes before the end fails\n"
+    "  the run.";
 
 constexpr char kSplitHelp[] =
     "Write pieces of about this size, if the template has a unit (option 50).\n"
