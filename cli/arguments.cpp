@@ -180,7 +180,8 @@ void AddFlags(CLI::App& command, Arguments& arguments) {
       .add_option("-o,--output", arguments.root,
                   "The first page; all other files go beside it, so it must name a file\n"
                   "in a folder, or a FIFO: a pipe, and a descriptor's name such as\n"
-                  "/dev/stdout, cannot take the pages. Missing folders are made")
+                  "/dev/stdout, cannot take the pages, and a device takes only a page that\n"
+                  "needs no other file. Missing folders are made")
       ->type_name("ROOT.htm")
       ->required()
       ->check(kNamesAFile);

@@ -344,6 +344,7 @@ class Conversion {
       case Status::kOutputIsSource:
       case Status::kRootIsDescriptor:
       case Status::kRootIsPipe:
+      case Status::kRootIsDevice:
       case Status::kNoFreeName: return arguments_.root;
       case Status::kNameTaken:
       case Status::kMadeFileReplaced:

@@ -50,6 +50,7 @@ enum class Status : uint32_t {
   /// The export's own bound on memory stopped it while it held the pieces of a split file, which
   /// it keeps until it ends.
   kPiecesOverMemoryBound = 423,
+  kRootIsDevice = 424,  ///< The root is written into a device, which takes no other file.
 
   // Templates.
   kUnexpectedEnd = 31,

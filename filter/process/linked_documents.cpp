@@ -49,7 +49,8 @@ bool EndsExport(Status status) {
   return status == Status::kOutOfMemory || status == Status::kOverMemoryBound ||
          status == Status::kPiecesOverMemoryBound || status == Status::kWriteFailed ||
          status == Status::kCreateFailed || status == Status::kAborted ||
-         status == Status::kMadeFileReplaced || status == Status::kFolderReplaced;
+         status == Status::kMadeFileReplaced || status == Status::kFolderReplaced ||
+         status == Status::kRootIsDevice;
 }
 
 }  // namespace

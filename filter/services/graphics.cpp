@@ -59,7 +59,8 @@ Status GraphicCallback(HEXPORT, void* data, Callback code, void* record) {
 Status KeepUnlessPictureIsAtFault(Status status, HTMLINSTANCE& instance) {
   const bool ours = status == Status::kOutOfMemory || status == Status::kWriteFailed ||
                     status == Status::kCreateFailed || status == Status::kAborted ||
-                    status == Status::kMadeFileReplaced || status == Status::kFolderReplaced;
+                    status == Status::kMadeFileReplaced || status == Status::kFolderReplaced ||
+                    status == Status::kRootIsDevice;
   return ours ? instance.Keep(status) : status;
 }
 

@@ -64,6 +64,7 @@ constexpr Status kFailuresOfTheMachine[] = {
     Status::kMadeFileReplaced, Status::kTooManyOpenFiles,
     Status::kTooManyHeldFiles, Status::kFolderReplaced,
     Status::kOverMemoryBound,  Status::kPiecesOverMemoryBound,
+    Status::kRootIsDevice,
 };
 
 struct ChildRequest {

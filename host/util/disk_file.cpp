@@ -378,6 +378,7 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
     RETURN_IF_FAILED(RefuseDescriptorName(path));
     log->Pin(path);
   }
+  RETURN_IF_FAILED(log->MayMakeAnother());
   const Place named = log->Locate(path);
   Replacement replacement{.path = log->KeyOf(path), .name = path};
   std::optional<FileIdentity> held;
@@ -386,7 +387,10 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   // of the exports that serve it are many, and held only where nothing else tells them.
   const Holding holding = log->IsServing() ? Holding::kWhereBare : Holding::kAlways;
   RETURN_IF_FAILED(Destination(named, holding, replacement, held, existing));
-  if (held && !S_ISREG(existing.st_mode)) return OpenInPlace(spec, named, std::move(log), file);
+  if (held && !S_ISREG(existing.st_mode)) {
+    if (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode)) log->WritesIntoADevice();
+    return OpenInPlace(spec, named, std::move(log), file);
+  }
   const Place& destination = replacement.destination;
   if (held && faccessat(destination.at(), destination.name.c_str(), W_OK, AT_EACCESS) != 0) {
     return StatusOfErrno(Status::kAccessDenied);
@@ -459,6 +463,7 @@ Status IdentifyDiskFile(const FileSpec& spec, FileIdentity& identity) {
 Status CreateDiskFile(const FileSpec& spec, CreateMode mode, SharedFailureLog log,
                       FileHandle& file) {
   if (mode == CreateMode::kReplace && log) return CreateRoot(spec, std::move(log), file);
+  if (log) RETURN_IF_FAILED(log->MayMakeAnother());
   const std::string path = NarrowPath(spec);
   Place place = log ? log->Locate(path) : Place{.name = path};
   const std::string key = log ? log->KeyOf(path) : "";

@@ -123,6 +123,10 @@ Status FailureLog::Keep(Status status, std::string_view about) {
   return status;
 }
 
+Status FailureLog::MayMakeAnother() const {
+  return Top().intoADevice_ ? Status::kRootIsDevice : Status::kOk;
+}
+
 void FailureLog::Pin(const std::string& path) {
   if (pinned_ || path.empty()) return;
   std::string folder = path.substr(0, NameStart(path));

@@ -139,6 +139,11 @@ class FailureLog {
 
   /// Whether it is the log of an export that serves another.
   bool IsServing() const { return served_ != nullptr; }
+  /// From now on the export writes its root into a device, and may make no other file: one would
+  /// go beside the device's name, where the pages that the device takes could not find it.
+  void WritesIntoADevice() { Top().intoADevice_ = true; }
+  /// `Status::kRootIsDevice` once the export writes into a device, else `kOk`.
+  Status MayMakeAnother() const;
   Status first() const { return first_; }
   /// The file that the first failure is about, where one is known; else empty.
   const std::string& about() const { return about_; }
@@ -230,6 +235,7 @@ class FailureLog {
   Identities read_;
   std::vector<std::string> left_;
   bool inPlace_ = false;
+  bool intoADevice_ = false;
   std::vector<std::string> kept_;
   /// Whether the folder pinned is known to be gone: where that cannot be looked at, it is not.
   bool FolderIsGone() const;

@@ -73,6 +73,9 @@ constexpr Message kMessages[] = {
     {Status::kRootIsPipe,
      "this name leads to a pipe, which cannot take the pages; name a file in a folder, as the "
      "other files go beside the first"},
+    {Status::kRootIsDevice,
+     "this name leads to a device, which takes only the first page; the other files would go "
+     "beside it, so name a file in a folder"},
     {Status::kPiecesOverMemoryBound,
      "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
      "has free, as it holds every piece of a split page until the last; larger pieces (option 50) "

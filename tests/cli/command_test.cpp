@@ -1627,6 +1627,12 @@ TEST_F(Command, RefusesARootThatIsNamedThroughADescriptor) {
     EXPECT_EQ(Snapshot(folder_.path()), was);
   }
 
+  // A device takes the first page, but no other file beside it.
+  EXPECT_EQ(Run("a.fodt -o /dev/null --flavour 20"), 0);
+  EXPECT_EQ(Run("a.png -o /dev/null --flavour 20"), 1);
+  EXPECT_EQ(File("stderr"), MessageOf("/dev/null", Status::kRootIsDevice));
+  EXPECT_FALSE(fs::exists("/dev/null0001.png"));
+
   // A folder reached through a descriptor is a folder all the same.
   ASSERT_EQ(Run("a.png -o /proc/self/fd/3/x.htm", "", "3<d"), 0) << File("stderr");
   EXPECT_EQ(Listing("d"), (std::set<std::string>{"x.htm", "x0001.css", "x0002.png"}));
