@@ -388,7 +388,8 @@ Status CreateRoot(const FileSpec& spec, SharedFailureLog log, FileHandle& file) 
   const Holding holding = log->IsServing() ? Holding::kWhereBare : Holding::kAlways;
   RETURN_IF_FAILED(Destination(named, holding, replacement, held, existing));
   if (held && !S_ISREG(existing.st_mode)) {
-    if (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode)) log->WritesIntoADevice();
+    const bool isDevice = S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode);
+    if (isDevice && !log->IsServing()) log->WritesIntoADevice();
     return OpenInPlace(spec, named, std::move(log), file);
   }
   const Place& destination = replacement.destination;

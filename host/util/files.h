@@ -139,9 +139,10 @@ class FailureLog {
 
   /// Whether it is the log of an export that serves another.
   bool IsServing() const { return served_ != nullptr; }
-  /// From now on the export writes its root into a device, and may make no other file: one would
-  /// go beside the device's name, where the pages that the device takes could not find it.
-  void WritesIntoADevice() { Top().intoADevice_ = true; }
+  /// From now on the export, which serves none, writes its root into a device, and neither it nor
+  /// those that serve it may make another file: one would go beside the device's name, where the
+  /// pages that the device takes could not find it.
+  void WritesIntoADevice() { intoADevice_ = true; }
   /// `Status::kRootIsDevice` once the export writes into a device, else `kOk`.
   Status MayMakeAnother() const;
   Status first() const { return first_; }
