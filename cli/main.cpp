@@ -75,12 +75,24 @@ constexpr std::string_view kLoopMessage = "the name leads round a loop of symbol
 /// What a failure that a stop signal caused tells of it, where it is told.
 constexpr std::string_view kStopMessage = "the conversion was stopped by a signal";
 
-/// What a split export that its own bound on memory stopped tells of it, in the command's words.
-constexpr std::string_view kPiecesOverBoundMessage =
-    "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
-    "has free, as it holds every piece of a split page until the last; a larger --split takes "
-    "less, and no --split the least";
-static_assert(host::kMaxExportBytes == uint64_t{896} << 20, "the bound that the message names");
+/// What a failure tells of itself where the command's words name what helps, in place of the
+/// option that the general message names.
+struct CommandMessage {
+  Status status;
+  std::string_view text;
+};
+
+constexpr CommandMessage kCommandMessages[] = {
+    {Status::kPiecesOverMemoryBound,
+     "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
+     "has free, as it holds every piece of a split page until the last; a larger --split takes "
+     "less, and no --split the least"},
+    {Status::kSplitPagesOverMemoryBound,
+     "the pages of a split page would need more memory than the conversion's own bound of 896 MiB "
+     "allows, whatever the machine has free, as it holds them all until the last, whatever the "
+     "size of the pieces; convert it without --split"},
+};
+static_assert(host::kMaxExportBytes == uint64_t{896} << 20, "the bound that the messages name");
 
 bool IsLoop(const std::string& path) {
   std::error_code error;
@@ -92,8 +104,8 @@ bool IsLoop(const std::string& path) {
 /// file, unless its name leads nowhere.
 std::string_view WhatWentWrong(Status status, const std::string& subject) {
   if (status == Status::kReadFailed && IsLoop(subject)) return kLoopMessage;
-  if (status == Status::kPiecesOverMemoryBound) return kPiecesOverBoundMessage;
-  return DAGetErrorString(status);
+  const auto* own = std::ranges::find(kCommandMessages, status, &CommandMessage::status);
+  return own != std::end(kCommandMessages) ? own->text : DAGetErrorString(status);
 }
 
 /// A template's path, and the line and the column where reading it stopped, as compilers write

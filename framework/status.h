@@ -51,6 +51,9 @@ enum class Status : uint32_t {
   /// it keeps until it ends.
   kPiecesOverMemoryBound = 423,
   kRootIsDevice = 424,  ///< The root is written into a device, which takes no other file.
+  /// Before the work: the pages of a split file, which it would hold until it ends, would pass the
+  /// export's own bound on memory, whatever the size of the pieces.
+  kSplitPagesOverMemoryBound = 425,
 
   // Templates.
   kUnexpectedEnd = 31,

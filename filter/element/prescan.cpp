@@ -80,7 +80,7 @@ Status CheckHeldPages(const HTMLINSTANCE& instance) {
       instance.elements.leastPageCharacters * BytesPerAsciiCharacter(instance.charset.encoding);
   const uint64_t room =
       std::min<uint64_t>(kMaxContainerBytes, UTGlobalRoomFunction(instance.session.handle));
-  return splits && bytes > room ? Status::kTooLarge : Status::kOk;
+  return splits && bytes > room ? Status::kSplitPagesOverMemoryBound : Status::kOk;
 }
 
 /// The pre-scan counts list paragraphs with counters of its own: those of the conversion go by what

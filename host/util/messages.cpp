@@ -76,6 +76,10 @@ constexpr Message kMessages[] = {
     {Status::kRootIsDevice,
      "this name leads to a device, which takes only the first page; the other files would go "
      "beside it, so name a file in a folder"},
+    {Status::kSplitPagesOverMemoryBound,
+     "the pages of a split page would need more memory than the conversion's own bound of 896 MiB "
+     "allows, whatever the machine has free, as it holds them all until the last, whatever the "
+     "size of the pieces; convert it without a split (option 50)"},
     {Status::kPiecesOverMemoryBound,
      "the conversion needs more memory than its own bound of 896 MiB allows, whatever the machine "
      "has free, as it holds every piece of a split page until the last; larger pieces (option 50) "

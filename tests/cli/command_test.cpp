@@ -1765,6 +1765,48 @@ TEST_F(Command, LeavesNothingWhenItRunsOutOfDescriptors) {
   }
 }
 
+/// A sheet of `rows` rows, each of four cells of 2,000 characters, that the file says once.
+std::string RepeatedSheet(int rows) {
+  std::string words;
+  for (int i = 0; i < 400; ++i) words += "word ";
+  return R"(<o:document xmlns:o="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+         R"( xmlns:t="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+         R"( xmlns:x="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+         R"( o:mimetype="application/vnd.oasis.opendocument.spreadsheet"><o:body><o:spreadsheet>)"
+         R"(<t:table t:name="S"><t:table-row t:number-rows-repeated=")" +
+         std::to_string(rows) +
+         R"("><t:table-cell t:number-columns-repeated="4" o:value-type="string"><x:p>)" + words +
+         "</x:p></t:table-cell></t:table-row></t:table></o:spreadsheet></o:body></o:document>";
+}
+
+TEST_F(Command, SaysWhenItsOwnBoundOnMemoryStoppedIt) {
+  // Its pages are too many to hold, as the pre-scan knows, or pass the bound while they are made.
+  folder_.Write("pages.fods", RepeatedSheet(120000));
+  folder_.Write("pieces.fods", RepeatedSheet(80000));
+  const auto was = Snapshot(folder_.path());
+  const struct {
+    const char* name;
+    const char* source;
+    Status status;
+    const char* helps;
+  } kCases[] = {
+      {"before the work", "pages.fods", Status::kSplitPagesOverMemoryBound,
+       "whatever the size of the pieces; convert it without --split"},
+      {"while it holds the pieces", "pieces.fods", Status::kPiecesOverMemoryBound,
+       "a larger --split takes less, and no --split the least"},
+  };
+  for (const auto& [name, source, status, helps] : kCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run(std::string(source) + " -o out/x.htm --split 100"), 1);
+    EXPECT_THAT(File("stderr"),
+                MatchesRegex("pagewright: " + std::string(source) +
+                             ": [^\n]+ own bound of 896 MiB allows, whatever the machine has "
+                             "free, [^\n]+" +
+                             helps + " \\(status " + std::to_string(int(status)) + "\\)\n"));
+    EXPECT_EQ(Snapshot(folder_.path()), was);
+  }
+}
+
 TEST_F(Command, NamesAnOptionOfItsOwnWhoseValueTheFilterRefuses) {
   const struct {
     const char* flags;
