@@ -334,8 +334,9 @@ TEST(Splitting, RefusesUpFrontASheetWhosePagesItCouldNotHold) {
     bool hidden;
     uint32_t showHidden;
     Status status;
-  } kCases[] = {
-      {false, 0, Status::kTooLarge}, {true, 0, Status::kOk}, {true, 1, Status::kTooLarge}};
+  } kCases[] = {{false, 0, Status::kSplitPagesOverMemoryBound},
+                {true, 0, Status::kOk},
+                {true, 1, Status::kSplitPagesOverMemoryBound}};
   for (const auto& [hidden, showHidden, status] : kCases) {
     DocumentBuilder document;
     document.Sheet(u"Wide", std::vector<host::SheetColumn>(kColumns), hidden);
