@@ -157,23 +157,25 @@ constexpr size_t kNamedLeft = 3;
 /// The files that a failed export made and could not remove, by folder: how many there are, and
 /// the first few of them.
 std::string LeftBehind(const std::vector<std::string>& paths) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+  struct Folder {
+    std::string path;
+    size_t count = 0;
+    std::vector<std::string> named;
+  };
+  std::vector<Folder> folders;
   for (const std::filesystem::path path : paths) {
     const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-    auto within = std::ranges::find(folders, folder, &decltype(folders)::value_type::first);
-    if (within == folders.end()) within = folders.insert(folders.end(), {folder, {}});
-    within->second.push_back(path.filename());
+    auto within = std::ranges::find(folders, folder, &Folder::path);
+    if (within == folders.end()) within = folders.insert(folders.end(), {folder});
+    if (++within->count <= kNamedLeft) within->named.push_back(path.filename());
   }
   std::string said;
-  for (const auto& [folder, names] : folders) {
+  for (const auto& [folder, count, named] : folders) {
     if (!said.empty()) said += "; ";
-    said += names.size() == 1 ? "a file" : std::to_string(names.size()) + " files";
+    said += count == 1 ? "a file" : std::to_string(count) + " files";
     said += " that it made could not be removed from " + Shown(folder) + ": ";
-    for (size_t i = 0; i < std::min(names.size(), kNamedLeft); ++i) {
-      said += (i == 0 ? "" : ", ") + Shown(names[i]);
-    }
-    if (names.size() > kNamedLeft)
-      said += " and " + std::to_string(names.size() - kNamedLeft) + " more";
+    for (size_t i = 0; i < named.size(); ++i) said += (i == 0 ? "" : ", ") + Shown(named[i]);
+    if (count > named.size()) said += " and " + std::to_string(count - named.size()) + " more";
   }
   return said;
 }

@@ -82,12 +82,17 @@ std::string Shown(std::string_view name) {
   std::string shown;
   shown.reserve(name.size());
   while (!name.empty()) {
-    const auto [bytes, printable] = LeadingCharacter(name);
-    if (printable) {
-      shown += name.substr(0, bytes);
-    } else {
-      for (const char byte : name.substr(0, bytes)) AppendEscaped(byte, shown);
+    // The characters that are shown as they are go in a run.
+    size_t clean = 0;
+    for (Leading next;
+         clean < name.size() && (next = LeadingCharacter(name.substr(clean))).printable;) {
+      clean += next.bytes;
     }
+    shown += name.substr(0, clean);
+    name.remove_prefix(clean);
+    if (name.empty()) break;
+    const size_t bytes = LeadingCharacter(name).bytes;
+    for (const char byte : name.substr(0, bytes)) AppendEscaped(byte, shown);
     name.remove_prefix(bytes);
   }
   return shown;

@@ -1,5 +1,6 @@
 #include "filter/process/linked_documents.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -44,14 +45,14 @@ Status Bring(const LOCATOR& locator, WideString& linkName, HTMLINSTANCE& instanc
              : Copy(*linked, linkName, instance);
 }
 
-/// Whether the failure lies with the machine, not with the linked document.
-bool EndsExport(Status status) {
-  return status == Status::kOutOfMemory || status == Status::kOverMemoryBound ||
-         status == Status::kPiecesOverMemoryBound || status == Status::kWriteFailed ||
-         status == Status::kCreateFailed || status == Status::kAborted ||
-         status == Status::kMadeFileReplaced || status == Status::kFolderReplaced ||
-         status == Status::kRootIsDevice;
-}
+/// The failures that lie with the machine, not with the linked document.
+constexpr Status kFailuresOfTheMachine[] = {
+    Status::kOutOfMemory,      Status::kOverMemoryBound, Status::kPiecesOverMemoryBound,
+    Status::kWriteFailed,      Status::kCreateFailed,    Status::kAborted,
+    Status::kMadeFileReplaced, Status::kFolderReplaced,  Status::kRootIsDevice,
+};
+
+bool EndsExport(Status status) { return std::ranges::count(kFailuresOfTheMachine, status) != 0; }
 
 }  // namespace
 

@@ -55,12 +55,15 @@ Status GraphicCallback(HEXPORT, void* data, Callback code, void* record) {
   return Status::kOk;
 }
 
+/// The failures of a picture's conversion that lie with the export: a want of memory or disk.
+constexpr Status kFailuresOfTheExport[] = {
+    Status::kOutOfMemory,      Status::kWriteFailed,    Status::kCreateFailed, Status::kAborted,
+    Status::kMadeFileReplaced, Status::kFolderReplaced, Status::kRootIsDevice,
+};
+
 /// A picture that will not convert costs only its image. A want of memory or disk costs the export.
 Status KeepUnlessPictureIsAtFault(Status status, HTMLINSTANCE& instance) {
-  const bool ours = status == Status::kOutOfMemory || status == Status::kWriteFailed ||
-                    status == Status::kCreateFailed || status == Status::kAborted ||
-                    status == Status::kMadeFileReplaced || status == Status::kFolderReplaced ||
-                    status == Status::kRootIsDevice;
+  const bool ours = std::ranges::count(kFailuresOfTheExport, status) != 0;
   return ours ? instance.Keep(status) : status;
 }
 
